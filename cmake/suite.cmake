@@ -1,0 +1,48 @@
+# Build rules shared by every folder: warnings, the sanitizer build, and the
+# helpers task_library, task_tool and unit_test.
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion)
+
+if(SUITE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# The tools' own code: plain, with no exceptions and no run-time type data.
+function(suite_code target)
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# task_library(name sources...): a static library of tool code.
+function(task_library name)
+  add_library(${name} STATIC ${ARGN})
+  suite_code(${name})
+endfunction()
+
+# task_tool(name sources... [LIBS libs...]): one deliverable program, linked
+# statically (the sanitizers need dynamic linking, so not in that build).
+function(task_tool name)
+  cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "" "LIBS")
+  add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS})
+  suite_code(${name})
+  target_link_libraries(${name} PRIVATE ${TOOL_LIBS} taskio)
+  if(NOT SUITE_SANITIZE)
+    target_link_options(${name} PRIVATE -static)
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
+# unit_test(name sources... [LIBS libs...]): a GoogleTest program whose tests
+# CTest lists one by one.
+function(unit_test name)
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "" "" "LIBS")
+  add_executable(${name} ${TEST_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${TEST_LIBS} GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,130 @@
+#include "taskio/task_input.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+namespace {
+
+constexpr int max_token_length = 32;  // bytes of a token that are converted
+
+// Reads the next block.  Returns false when the file has no more bytes.
+bool refill(TaskInput& in, Where where) {
+  if (in.at_end) return false;
+  const ssize_t n = read(in.fd, in.buffer, block_size);
+  if (n < 0) run_error(os_error_code(errno), where);
+  in.count = static_cast<int>(n);
+  in.position = 0;
+  if (n == 0) in.at_end = true;
+  return n > 0;
+}
+
+// Stores the next byte in c without consuming it.  Returns false when no
+// bytes remain.
+inline bool peek(TaskInput& in, Char& c, Where where) {
+  if (in.position == in.count && !refill(in, where)) return false;
+  c = in.buffer[in.position];
+  return true;
+}
+
+inline bool is_blank(Char c) { return c <= 0x20; }
+
+int hex_value(Char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Converts token[0..length).  Returns false when it is not a valid number.
+bool convert_token(const Char* token, int length, Longint& value) {
+  int i = 0;
+  bool negative = false;
+  if (token[i] == '+' || token[i] == '-') {
+    negative = token[i] == '-';
+    i++;
+  }
+  uint32_t magnitude = 0;
+  if (i < length && token[i] == '$') {
+    i++;
+    if (i == length) return false;
+    for (; i < length; i++) {
+      const int digit = hex_value(token[i]);
+      if (digit < 0 || (magnitude & 0xF0000000u) != 0) return false;
+      magnitude = magnitude << 4 | static_cast<uint32_t>(digit);
+    }
+  } else {
+    if (i == length) return false;
+    for (; i < length; i++) {
+      if (token[i] < '0' || token[i] > '9') return false;
+      if (magnitude >= 0x10000000u) return false;  // 2^28: the step would overflow
+      magnitude = magnitude * 10 + static_cast<uint32_t>(token[i] - '0');
+      if (magnitude >= 0x80000000u) return false;  // 2^31 and above
+    }
+  }
+  if (negative) magnitude = 0u - magnitude;
+  value = static_cast<Longint>(magnitude);
+  return true;
+}
+
+}  // namespace
+
+void open_input(TaskInput& in, const char* name, Where where) {
+  in.fd = open(name, O_RDONLY);
+  if (in.fd < 0) run_error(os_error_code(errno), where);
+  // A directory opens for reading here; it is no text file.
+  struct stat st;
+  if (fstat(in.fd, &st) != 0) run_error(os_error_code(errno), where);
+  if (S_ISDIR(st.st_mode)) run_error(error_access_denied, where);
+  in.count = 0;
+  in.position = 0;
+  in.at_end = false;
+}
+
+Longint read_int(TaskInput& in, Where where) {
+  Char c = 0;
+  while (peek(in, c, where) && is_blank(c) && c != ctrl_z) in.position++;
+  if (!peek(in, c, where) || c == ctrl_z) return 0;
+
+  Char token[max_token_length];
+  int length = 0;
+  while (peek(in, c, where) && !is_blank(c)) {
+    if (length < max_token_length) token[length++] = c;
+    in.position++;
+  }
+  Longint value = 0;
+  if (!convert_token(token, length, value)) {
+    run_error(error_invalid_number, where);
+  }
+  return value;
+}
+
+Char read_char(TaskInput& in, Where where) {
+  Char c = 0;
+  if (!peek(in, c, where)) return ctrl_z;
+  in.position++;
+  return c;
+}
+
+bool at_line_end(TaskInput& in, Where where) {
+  Char c = 0;
+  return !peek(in, c, where) || c == cr || c == ctrl_z;
+}
+
+void skip_line(TaskInput& in, Where where) {
+  Char c = 0;
+  while (peek(in, c, where) && c != ctrl_z) {
+    in.position++;
+    if (c == cr) {
+      if (peek(in, c, where) && c == lf) in.position++;
+      return;
+    }
+  }
+}
+
+void close_input(TaskInput& in, Where where) {
+  if (close(in.fd) != 0) run_error(os_error_code(errno), where);
+  in.fd = -1;
+}

@@ -1,0 +1,134 @@
+#include "taskio/task_input.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes `bytes` to a fresh file and returns its path.
+std::string write_file(const std::string& bytes) {
+  static int serial = 0;
+  const std::string path =
+      testing::TempDir() + "task_input_" + std::to_string(getpid()) + "_" +
+      std::to_string(serial++);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  return path;
+}
+
+// Runs `ops` on `in`, one letter per operation, and returns what each gives:
+// i read_int, c read_char, e at_line_end (1 or 0), s skip_line (nothing).
+std::vector<Longint> run_ops(TaskInput& in, const std::string& ops) {
+  std::vector<Longint> results;
+  for (const char op : ops) {
+    switch (op) {
+      case 'i': results.push_back(read_int(in)); break;
+      case 'c': results.push_back(read_char(in)); break;
+      case 'e': results.push_back(at_line_end(in) ? 1 : 0); break;
+      case 's': skip_line(in); break;
+      default: ADD_FAILURE() << "unknown op " << op;
+    }
+  }
+  return results;
+}
+
+std::vector<Longint> read_all(const std::string& bytes, const std::string& ops) {
+  const std::string path = write_file(bytes);
+  TaskInput in{};
+  open_input(in, path.c_str());
+  std::vector<Longint> results = run_ops(in, ops);
+  close_input(in);
+  unlink(path.c_str());
+  return results;
+}
+
+std::string every_blank_but_ctrl_z() {
+  std::string s;
+  for (int b = 0; b <= 0x20; b++) {
+    if (b != 0x1A) s += static_cast<char>(b);
+  }
+  return s;
+}
+
+TEST(TaskInput, Reading) {
+  using std::string;
+  static const struct {
+    const char* name;
+    string bytes;
+    string ops;
+    std::vector<Longint> results;
+  } cases[] = {
+      {"signs and hexadecimal", "+7 -0 $1f -$10", "iiii", {7, 0, 31, -16}},
+      {"hexadecimal cases mixed", "$aBcD", "i", {0xABCD}},
+      {"largest decimal", "2147483647", "i", {2147483647}},
+      {"hexadecimal wraps to negative", "$FFFFFFFF $80000000 -$80000000",
+       "iii", {-1, INT32_MIN, INT32_MIN}},
+      {"leading zeros do not count as hex digits", "$000000000FF", "i", {255}},
+      {"every blank is skipped", every_blank_but_ctrl_z() + "42" +
+       every_blank_but_ctrl_z() + "43", "ii", {42, 43}},
+      {"empty file reads zeros", "", "ii", {0, 0}},
+      {"only blanks read zeros", " \r\n\t ", "ii", {0, 0}},
+      {"ctrl-z ends the text for read_int", "1\x1A" "2", "iici", {1, 0, 0x1A, 2}},
+      {"ctrl-z ends a token", "12\x1A", "ic", {12, 0x1A}},
+      {"lf alone is a blank", "1\n2\n3", "iii", {1, 2, 3}},
+      {"token cut at 32 bytes", string(31, '0') + "7" + "junk 5", "ii", {7, 5}},
+      {"hex cut at 32 bytes", "$" + string(30, '0') + "1" + "zz", "i", {1}},
+      {"token across a block boundary", string(126, ' ') + "12345", "i", {12345}},
+      {"read_char keeps returning ctrl-z at the end", "a", "ccc",
+       {'a', 0x1A, 0x1A}},
+      {"read_char takes blanks and ctrl-z", " \x1A\r", "ccc", {' ', 0x1A, '\r'}},
+      {"at_line_end", "\r", "ece", {1, '\r', 1}},
+      {"at_line_end at ctrl-z, not at lf", "\x1A\nx", "ecece", {1, 0x1A, 0, '\n', 0}},
+      {"skip_line takes one cr lf", "ab\r\n\r\nc", "sc", {'\r'}},
+      {"skip_line takes a cr alone", "a\rb", "sc", {'b'}},
+      {"skip_line takes one lf only right after the cr", "\r\r\n", "sc", {'\r'}},
+      {"skip_line passes lf-only lines", "1\nabc\n2\r\nx", "isc", {1, 'x'}},
+      {"skip_line stops at ctrl-z", "ab\x1A" "cd\r\n", "sc", {0x1A}},
+      {"skip_line at the end", "ab", "sce", {0x1A, 1}},
+      {"skip_line after the last field", "2000 3 1\r\n4", "iiisi",
+       {2000, 3, 1, 4}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_all(c.bytes, c.ops), c.results) << c.name;
+  }
+}
+
+TEST(TaskInput, InvalidNumbersStopWith106) {
+  static const char* const tokens[] = {
+      "+", "-", "$", "-$", "12x", "0x10", "1e3", "1.5", "1,2", "$g", "+-1",
+      "--1", "$-1", "2147483648", "-2147483648", "4294967296", "2684354560",
+      "$100000000", "$FFFFFFFFF", "\x7F", "12345678901234567890123456789012345",
+  };
+  for (const char* token : tokens) {
+    const std::string path = write_file(std::string(" ") + token + " 1");
+    TaskInput in{};
+    open_input(in, path.c_str());
+    EXPECT_EXIT(read_int(in), testing::ExitedWithCode(106), "") << token;
+    close_input(in);
+    unlink(path.c_str());
+  }
+}
+
+TEST(TaskInput, OpenFailures) {
+  const std::string dir = testing::TempDir() + "task_input_dir_" +
+                          std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  const std::string file = write_file("x");
+  static TaskInput in;
+  EXPECT_EXIT(open_input(in, "no such file.sis"), testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(open_input(in, dir.c_str()), testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(open_input(in, (file + "/x.sis").c_str()),
+              testing::ExitedWithCode(3), "");
+  rmdir(dir.c_str());
+  unlink(file.c_str());
+}
+
+}  // namespace
