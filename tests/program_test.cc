@@ -1,0 +1,176 @@
+#include "tests/program_test.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
+
+void write_file(const std::string& path, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path;
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+  close(fd);
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return std::nullopt;
+  }
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char block[4096];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) > 0) {
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  close(fd);
+  return bytes;
+}
+
+void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
+  const std::string input = dir + "/" + tool.input_name;
+  const std::string output = dir + "/" + tool.output_name;
+  if (c.input) write_file(input, *c.input);
+  switch (c.setup) {
+    case Setup::plain:
+      break;
+    case Setup::input_is_directory:
+      mkdir(input.c_str(), 0755);
+      break;
+    case Setup::output_is_directory:
+      mkdir(output.c_str(), 0755);
+      break;
+    case Setup::output_is_full:
+      ASSERT_EQ(symlink("/dev/full", output.c_str()), 0);
+      break;
+    case Setup::output_exists:
+      write_file(output, previous_output);
+      break;
+  }
+}
+
+struct RunResult {
+  int wait_status;
+  std::string standard_output;
+};
+
+RunResult run_in(const std::string& dir, const char* path) {
+  int out[2];
+  if (pipe(out) != 0) return {-1, ""};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    alarm(run_limit_seconds);
+    execl(path, path, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  RunResult result{-1, ""};
+  char block[256];
+  ssize_t n;
+  while ((n = read(out[0], block, sizeof block)) > 0) {
+    result.standard_output.append(block, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  waitpid(pid, &result.wait_status, 0);
+  return result;
+}
+
+std::string show(const std::optional<std::string>& bytes) {
+  if (!bytes) return "<no file>";
+  std::string shown;
+  for (const char ch : *bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      shown += ch;
+    } else {
+      static const char hex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += hex[b >> 4];
+      shown += hex[b & 15];
+    }
+  }
+  return shown;
+}
+
+// True when `text` is "Runtime error NNN at XXXX:XXXX." CR LF, with the
+// code as NNN and uppercase hexadecimal digits as X.
+bool is_failure_line(const std::string& text, int code) {
+  char head[32];
+  snprintf(head, sizeof head, "Runtime error %03d at ", code);
+  const std::string prefix = head;
+  if (text.size() != prefix.size() + 12 || text.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  const std::string location = text.substr(prefix.size());
+  for (size_t i = 0; i < 9; i++) {
+    const char ch = location[i];
+    const bool hex = (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F');
+    if (i == 4 ? ch != ':' : !hex) return false;
+  }
+  return location.compare(9, 3, ".\r\n") == 0;
+}
+
+void check_case(const Tool& tool, const ProgramCase& c) {
+  char dir_template[] = "/tmp/program_test_XXXXXX";
+  const char* dir_name = mkdtemp(dir_template);
+  ASSERT_NE(dir_name, nullptr);
+  const std::string dir = dir_name;
+  prepare(dir, tool, c);
+  const RunResult run = run_in(dir, tool.path);
+  const std::optional<std::string> output =
+      read_file(dir + "/" + tool.output_name);
+  std::filesystem::remove_all(dir);
+
+  ASSERT_TRUE(WIFEXITED(run.wait_status))
+      << c.name << ": ended by signal " << WTERMSIG(run.wait_status);
+  EXPECT_EQ(WEXITSTATUS(run.wait_status), c.status) << c.name;
+  if (c.status == 0) {
+    EXPECT_EQ(run.standard_output, "") << c.name;
+  } else {
+    EXPECT_TRUE(is_failure_line(run.standard_output, c.status))
+        << c.name << ": standard output " << show(run.standard_output);
+  }
+  EXPECT_EQ(show(output), show(c.output)) << c.name;
+}
+
+}  // namespace
+
+void check_program(const Tool& tool, const std::vector<ProgramCase>& cases) {
+  for (const ProgramCase& c : cases) check_case(tool, c);
+}
+
+std::vector<ProgramCase> io_failure_cases(const std::string& good_input,
+                                          const std::string& good_output,
+                                          const std::string& bad_input,
+                                          int bad_status) {
+  return {
+      {"missing input creates no output", std::nullopt, 2, std::nullopt},
+      {"input name is a directory", std::nullopt, 5, std::nullopt,
+       Setup::input_is_directory},
+      {"output name is a directory", good_input, 5, std::nullopt,
+       Setup::output_is_directory},
+      {"disk full while writing", good_input, 101, std::nullopt,
+       Setup::output_is_full},
+      {"a good run replaces the previous output", good_input, 0, good_output,
+       Setup::output_exists},
+      {"a failed run leaves the previous output", bad_input, bad_status,
+       previous_output, Setup::output_exists},
+      {"missing input leaves the previous output", std::nullopt, 2,
+       previous_output, Setup::output_exists},
+  };
+}
