@@ -124,6 +124,11 @@ void skip_line(TaskInput& in, Where where) {
   }
 }
 
+bool at_file_end(TaskInput& in, Where where) {
+  Char c = 0;
+  return !peek(in, c, where);
+}
+
 void close_input(TaskInput& in, Where where) {
   if (close(in.fd) != 0) run_error(os_error_code(errno), where);
   in.fd = -1;

@@ -41,6 +41,11 @@ bool at_line_end(TaskInput& in, Where where = Where::current());
 // Stops without consuming at Ctrl-Z or where no bytes remain.
 void skip_line(TaskInput& in, Where where = Where::current());
 
+// True when no bytes remain in the file; a Ctrl-Z byte that is present does
+// not count.  Consumes nothing.  For readers of single bytes, which must tell
+// the end of the file from the Ctrl-Z that read_char returns there.
+bool at_file_end(TaskInput& in, Where where = Where::current());
+
 void close_input(TaskInput& in, Where where = Where::current());
 
 #endif  // TASKIO_TASK_INPUT_H_

@@ -25,7 +25,8 @@ std::string write_file(const std::string& bytes) {
 }
 
 // Runs `ops` on `in`, one letter per operation, and returns what each gives:
-// i read_int, c read_char, e at_line_end (1 or 0), s skip_line (nothing).
+// i read_int, c read_char, e at_line_end and f at_file_end (1 or 0),
+// s skip_line (nothing).
 std::vector<Longint> run_ops(TaskInput& in, const std::string& ops) {
   std::vector<Longint> results;
   for (const char op : ops) {
@@ -33,6 +34,7 @@ std::vector<Longint> run_ops(TaskInput& in, const std::string& ops) {
       case 'i': results.push_back(read_int(in)); break;
       case 'c': results.push_back(read_char(in)); break;
       case 'e': results.push_back(at_line_end(in) ? 1 : 0); break;
+      case 'f': results.push_back(at_file_end(in) ? 1 : 0); break;
       case 's': skip_line(in); break;
       default: ADD_FAILURE() << "unknown op " << op;
     }
@@ -93,6 +95,11 @@ TEST(TaskInput, Reading) {
       {"skip_line passes lf-only lines", "1\nabc\n2\r\nx", "isc", {1, 'x'}},
       {"skip_line stops at ctrl-z", "ab\x1A" "cd\r\n", "sc", {0x1A}},
       {"skip_line at the end", "ab", "sce", {0x1A, 1}},
+      {"at_file_end tells a present ctrl-z from the end", "\x1A", "fcfc",
+       {0, 0x1A, 1, 0x1A}},
+      {"at_file_end on an empty file", "", "f", {1}},
+      {"at_file_end across a block boundary", string(128, 'x'), "ff",
+       {0, 0}},
       {"skip_line after the last field", "2000 3 1\r\n4", "iiisi",
        {2000, 3, 1, 4}},
   };
