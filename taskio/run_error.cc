@@ -50,7 +50,7 @@ int format_error_line(char* line, int code, unsigned location) {
 
 void run_error(int code, Where where) {
   char line[40];
-  const int n = format_error_line(line, code, where.line() & 0xFFFF);
+  const int n = format_error_line(line, code, where.line_number & 0xFFFF);
   // Nothing is left to report a failed write to: the exit status still
   // carries the code.
   (void)!write(STDOUT_FILENO, line, static_cast<size_t>(n));

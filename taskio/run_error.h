@@ -9,10 +9,14 @@
 #ifndef TASKIO_RUN_ERROR_H_
 #define TASKIO_RUN_ERROR_H_
 
-#include <source_location>
-
-// The place of a failing statement: the line of the call in the tool.
-using Where = std::source_location;
+// The place of a failing statement: the source line of the call in the
+// tool.  As a default argument, Where::current() takes the caller's line.
+struct Where {
+  unsigned line_number;
+  static constexpr Where current(unsigned line = __builtin_LINE()) {
+    return Where{line};
+  }
+};
 
 // Codes of the task-file rules.
 constexpr int error_file_not_found = 2;
