@@ -32,6 +32,18 @@ function(task_tool name)
     target_link_options(${name} PRIVATE -static)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
+endfunction()
+
+# Writes BUILD_DIR/tools.txt, one line per tool: its name and its program,
+# for the scripts that run every tool (examples/run, fuzz/run, bench/run).
+function(write_tool_list)
+  get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
+  set(lines "")
+  foreach(tool IN LISTS tools)
+    string(APPEND lines "${tool} $<TARGET_FILE:${tool}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${lines}")
 endfunction()
 
 # unit_test(name sources... [LIBS libs...]): a GoogleTest program whose tests
