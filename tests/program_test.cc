@@ -65,7 +65,12 @@ struct RunResult {
   std::string standard_output;
 };
 
-RunResult run_in(const std::string& dir, const char* path) {
+RunResult run_in(const std::string& dir, const char* path,
+                 const std::vector<std::string>& launcher) {
+  std::vector<char*> argv;
+  for (const std::string& word : launcher) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(const_cast<char*>(path));
+  argv.push_back(nullptr);
   int out[2];
   if (pipe(out) != 0) return {-1, ""};
   const pid_t pid = fork();
@@ -75,7 +80,7 @@ RunResult run_in(const std::string& dir, const char* path) {
     close(out[1]);
     if (chdir(dir.c_str()) != 0) _exit(127);
     alarm(run_limit_seconds);
-    execl(path, path, static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(out[1]);
@@ -131,7 +136,7 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   ASSERT_NE(dir_name, nullptr);
   const std::string dir = dir_name;
   prepare(dir, tool, c);
-  const RunResult run = run_in(dir, tool.path);
+  const RunResult run = run_in(dir, tool.path, c.launcher);
   const std::optional<std::string> output =
       read_file(dir + "/" + tool.output_name);
   std::filesystem::remove_all(dir);

@@ -28,6 +28,7 @@ struct ProgramCase {
   int status;                        // 0, or the failure code
   std::optional<std::string> output; // the output file afterwards; none: no file
   Setup setup = Setup::plain;
+  std::vector<std::string> launcher = {};  // a command that runs the tool
 };
 
 struct Tool {
