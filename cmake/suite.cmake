@@ -46,15 +46,20 @@ function(write_tool_list)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${lines}")
 endfunction()
 
-# unit_test(name sources... [LIBS libs...]): a GoogleTest program whose tests
-# CTest lists one by one.
+# unit_test(name sources... [LIBS libs...] [SLOW]): a GoogleTest program
+# whose tests CTest lists one by one.  SLOW tests carry the label "slow",
+# which `make check` leaves out and `make check-slow` runs.
 function(unit_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 TEST "" "" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS")
   add_executable(${name} ${TEST_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${TEST_LIBS} GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(TEST_SLOW)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

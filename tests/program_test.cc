@@ -13,11 +13,20 @@ namespace {
 
 constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
 
-void write_file(const std::string& path, const std::string& bytes) {
+void write_file(const std::string& path, const std::string& bytes,
+                size_t repeat = 1) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
-            static_cast<ssize_t>(bytes.size()));
+  // Whole pieces in blocks of about 1 MB, so a large file goes out quickly.
+  std::string block;
+  for (size_t i = 0; i < repeat; i++) {
+    block += bytes;
+    if (block.size() >= (1 << 20) || i + 1 == repeat) {
+      ASSERT_EQ(write(fd, block.data(), block.size()),
+                static_cast<ssize_t>(block.size()));
+      block.clear();
+    }
+  }
   close(fd);
 }
 
@@ -41,7 +50,7 @@ std::optional<std::string> read_file(const std::string& path) {
 void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
   const std::string input = dir + "/" + tool.input_name;
   const std::string output = dir + "/" + tool.output_name;
-  if (c.input) write_file(input, *c.input);
+  if (c.input) write_file(input, *c.input, c.input_repeat);
   switch (c.setup) {
     case Setup::plain:
       break;
@@ -136,7 +145,11 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   ASSERT_NE(dir_name, nullptr);
   const std::string dir = dir_name;
   prepare(dir, tool, c);
-  const RunResult run = run_in(dir, tool.path, c.launcher);
+  // The peak memory is measured from a small parent, see peak_memory.cc.
+  const std::string memory_file = dir + ".peak";
+  std::vector<std::string> launcher = c.launcher;
+  if (c.memory_kb != 0) launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
+  const RunResult run = run_in(dir, tool.path, launcher);
   const std::optional<std::string> output =
       read_file(dir + "/" + tool.output_name);
   std::filesystem::remove_all(dir);
@@ -151,6 +164,12 @@ void check_case(const Tool& tool, const ProgramCase& c) {
         << c.name << ": standard output " << show(run.standard_output);
   }
   EXPECT_EQ(show(output), show(c.output)) << c.name;
+  if (c.memory_kb != 0) {
+    const std::optional<std::string> peak = read_file(memory_file);
+    unlink(memory_file.c_str());
+    ASSERT_TRUE(peak.has_value()) << c.name;
+    EXPECT_LE(std::stol(*peak), c.memory_kb) << c.name << ": peak memory in KB";
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ struct ProgramCase {
   std::optional<std::string> output; // the output file afterwards; none: no file
   Setup setup = Setup::plain;
   std::vector<std::string> launcher = {};  // a command that runs the tool
+  long memory_kb = 0;  // when set, the most resident memory the run may use
+  size_t input_repeat = 1;  // the input file holds `input` this many times
 };
 
 struct Tool {
