@@ -3,11 +3,12 @@
 #   make check   build, then run the whole test suite
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check-slow   the tests of very large inputs
+#   make coverage     line and branch coverage of the tools and taskio
 
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: build run check check-slow install clean
+.PHONY: build run check check-slow coverage install clean
 
 build:
 	cmake --preset $(PRESET)
@@ -21,6 +22,19 @@ check: build
 
 check-slow: build
 	ctest --preset $(PRESET) --label-regex slow
+
+# Coverage of the code that ships: everything but the tests.
+GCOVR := gcovr --root . --object-directory build/coverage \
+	--exclude 'tests/' --exclude '.*_test\.cc$$' --exclude-unreachable-branches
+
+coverage:
+	command -v gcovr >/dev/null 2>&1 || (apt-get update && apt-get install -y gcovr)
+	cmake --preset coverage
+	cmake --build --preset coverage --parallel
+	find build/coverage -name '*.gcda' -delete
+	ctest --preset coverage --parallel 4 --label-exclude slow
+	$(GCOVR) --txt
+	$(GCOVR) --txt --branches
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)

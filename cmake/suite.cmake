@@ -9,6 +9,12 @@ if(SUITE_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+if(SUITE_COVERAGE)
+  add_compile_options(--coverage)
+  add_link_options(--coverage)
+  add_compile_definitions(SUITE_COVERAGE)
+endif()
+
 # The tools' own code: plain, with no exceptions and no run-time type data.
 function(suite_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)

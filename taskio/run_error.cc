@@ -3,6 +3,11 @@
 #include <errno.h>
 #include <unistd.h>
 
+#ifdef SUITE_COVERAGE
+// _exit skips the exit handler that writes the coverage counters.
+extern "C" void __gcov_dump();
+#endif
+
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
@@ -54,5 +59,8 @@ void run_error(int code, Where where) {
   // Nothing is left to report a failed write to: the exit status still
   // carries the code.
   (void)!write(STDOUT_FILENO, line, static_cast<size_t>(n));
+#ifdef SUITE_COVERAGE
+  __gcov_dump();
+#endif
   _exit(code);
 }
