@@ -5,31 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
 constexpr int max_token_length = 32;  // bytes of a token that are converted
-
-// Reads the next block.  Returns false when the file has no more bytes.
-bool refill(TaskInput& in, Where where) {
-  if (in.at_end) return false;
-  const ssize_t n = read(in.fd, in.buffer, block_size);
-  if (n < 0) run_error(os_error_code(errno), where);
-  in.count = static_cast<int>(n);
-  in.position = 0;
-  if (n == 0) in.at_end = true;
-  return n > 0;
-}
-
-// Stores the next byte in c without consuming it.  Returns false when no
-// bytes remain.
-inline bool peek(TaskInput& in, Char& c, Where where) {
-  if (in.position == in.count && !refill(in, where)) return false;
-  c = in.buffer[in.position];
-  return true;
-}
-
-inline bool is_blank(Char c) { return c <= 0x20; }
 
 int hex_value(Char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -71,6 +49,17 @@ bool convert_token(const Char* token, int length, Longint& value) {
 
 }  // namespace
 
+bool fill_buffer(TaskInput& in, Where where) {
+  if (in.at_end) return false;
+  const ssize_t n = read(in.fd, in.buffer, block_size);
+  if (n < 0) run_error(os_error_code(errno), where);
+  in.count = static_cast<int>(n);
+  in.position = 0;
+  in.buffer[in.count] = ctrl_z;
+  if (n == 0) in.at_end = true;
+  return n > 0;
+}
+
 void open_input(TaskInput& in, const char* name, Where where) {
   in.fd = open(name, O_RDONLY);
   if (in.fd < 0) run_error(os_error_code(errno), where);
@@ -80,19 +69,35 @@ void open_input(TaskInput& in, const char* name, Where where) {
   if (S_ISDIR(st.st_mode)) run_error(error_access_denied, where);
   in.count = 0;
   in.position = 0;
+  in.buffer[0] = ctrl_z;
   in.at_end = false;
 }
 
-Longint read_int(TaskInput& in, Where where) {
-  Char c = 0;
-  while (peek(in, c, where) && is_blank(c) && c != ctrl_z) in.position++;
-  if (!peek(in, c, where) || c == ctrl_z) return 0;
+Longint read_int_any(TaskInput& in, Where where) {
+  // Skip blanks other than Ctrl-Z, refilling only at the end of the buffer.
+  for (;;) {
+    if (!has_byte(in, where)) return 0;
+    const Char* const buffer = in.buffer;
+    const int end = in.count;
+    int p = in.position;
+    while (p < end && buffer[p] <= 0x20 && buffer[p] != ctrl_z) p++;
+    in.position = p;
+    if (p < end) break;
+  }
+  if (in.buffer[in.position] == ctrl_z) return 0;
 
+  // Collect the token up to the next blank; only its first bytes count.
   Char token[max_token_length];
   int length = 0;
-  while (peek(in, c, where) && !is_blank(c)) {
-    if (length < max_token_length) token[length++] = c;
-    in.position++;
+  for (;;) {
+    const Char* const buffer = in.buffer;
+    const int end = in.count;
+    int p = in.position;
+    for (; p < end && buffer[p] > 0x20; p++) {
+      if (length < max_token_length) token[length++] = buffer[p];
+    }
+    in.position = p;
+    if (p < end || !fill_buffer(in, where)) break;
   }
   Longint value = 0;
   if (!convert_token(token, length, value)) {
@@ -101,32 +106,18 @@ Longint read_int(TaskInput& in, Where where) {
   return value;
 }
 
-Char read_char(TaskInput& in, Where where) {
-  Char c = 0;
-  if (!peek(in, c, where)) return ctrl_z;
-  in.position++;
-  return c;
-}
-
-bool at_line_end(TaskInput& in, Where where) {
-  Char c = 0;
-  return !peek(in, c, where) || c == cr || c == ctrl_z;
-}
-
-void skip_line(TaskInput& in, Where where) {
-  Char c = 0;
-  while (peek(in, c, where) && c != ctrl_z) {
-    in.position++;
-    if (c == cr) {
-      if (peek(in, c, where) && c == lf) in.position++;
-      return;
-    }
+void skip_line_any(TaskInput& in, Where where) {
+  while (has_byte(in, where)) {
+    const Char* const buffer = in.buffer;
+    int p = in.position;
+    while (buffer[p] != cr && buffer[p] != ctrl_z) p++;
+    in.position = p;
+    if (p == in.count) continue;  // the line goes on in the next block
+    if (buffer[p] == ctrl_z) return;
+    in.position = p + 1;
+    if (has_byte(in, where) && in.buffer[in.position] == lf) in.position++;
+    return;
   }
-}
-
-bool at_file_end(TaskInput& in, Where where) {
-  Char c = 0;
-  return !peek(in, c, where);
 }
 
 void close_input(TaskInput& in, Where where) {

@@ -4,6 +4,10 @@
 // in the data; only read_char passes over a Ctrl-Z that is present.  A blank
 // is any byte from 0x00 to 0x20.  No operation returns an error: every
 // failure stops the run through run_error, located at the caller's line.
+//
+// The byte operations and the common number field are inline, as every tool
+// spends its reading there; refilling the buffer and the rarer cases are out
+// of line.
 
 #ifndef TASKIO_TASK_INPUT_H_
 #define TASKIO_TASK_INPUT_H_
@@ -13,8 +17,10 @@
 
 struct TaskInput {
   int fd;
-  Char buffer[block_size];
-  int count;     // bytes in buffer, 0 to block_size
+  // The bytes read, then a Ctrl-Z that stops the scanning loops at the end
+  // of the block without a test of their own.
+  Char buffer[block_size + 1];
+  int count;     // bytes in buffer, 0 to block_size; buffer[count] is Ctrl-Z
   int position;  // next unread byte in buffer, 0 to count
   bool at_end;   // the file has no more bytes to give
 };
@@ -27,25 +33,90 @@ void open_input(TaskInput& in, const char* name, Where where = Where::current())
 // up to the next blank, decimal or "$" hexadecimal with an optional sign.
 // Returns 0 when the text ends before a token; a token that is not a valid
 // number stops the run with 106.
-Longint read_int(TaskInput& in, Where where = Where::current());
+inline Longint read_int(TaskInput& in, Where where = Where::current());
 
 // Returns and consumes the next byte, Ctrl-Z included.  When no bytes remain,
 // returns Ctrl-Z and consumes nothing.
-Char read_char(TaskInput& in, Where where = Where::current());
+inline Char read_char(TaskInput& in, Where where = Where::current());
 
 // True when the next byte is CR or Ctrl-Z, or no bytes remain.  A lone LF
 // does not end a line.
-bool at_line_end(TaskInput& in, Where where = Where::current());
+inline bool at_line_end(TaskInput& in, Where where = Where::current());
 
 // Consumes up to and including the next CR and one LF right behind it.
 // Stops without consuming at Ctrl-Z or where no bytes remain.
-void skip_line(TaskInput& in, Where where = Where::current());
+inline void skip_line(TaskInput& in, Where where = Where::current());
 
 // True when no bytes remain in the file; a Ctrl-Z byte that is present does
 // not count.  Consumes nothing.  For readers of single bytes, which must tell
 // the end of the file from the Ctrl-Z that read_char returns there.
-bool at_file_end(TaskInput& in, Where where = Where::current());
+inline bool at_file_end(TaskInput& in, Where where = Where::current());
 
 void close_input(TaskInput& in, Where where = Where::current());
+
+// Out of line: reads the next block once the buffer is used up.  Returns
+// false when the file has no more bytes.
+bool fill_buffer(TaskInput& in, Where where);
+
+// Out of line: read_int for any token, from the current position.
+Longint read_int_any(TaskInput& in, Where where);
+
+// Out of line: skip_line for any line, from the current position.
+void skip_line_any(TaskInput& in, Where where);
+
+// True when a byte remains, refilling the buffer when it is used up.
+inline bool has_byte(TaskInput& in, Where where) {
+  return in.position < in.count || fill_buffer(in, where);
+}
+
+inline Char read_char(TaskInput& in, Where where) {
+  if (!has_byte(in, where)) return ctrl_z;
+  return in.buffer[in.position++];
+}
+
+inline bool at_line_end(TaskInput& in, Where where) {
+  if (!has_byte(in, where)) return true;
+  const Char c = in.buffer[in.position];
+  return c == cr || c == ctrl_z;
+}
+
+inline bool at_file_end(TaskInput& in, Where where) {
+  return !has_byte(in, where);
+}
+
+// The common field, blanks and then 1 to 9 decimal digits that end at a blank
+// inside the buffer, cannot overflow: it is taken here without a copy.
+// Everything else, a refill included, goes to read_int_any from the same
+// position, as nothing has been consumed yet.
+inline Longint read_int(TaskInput& in, Where where) {
+  const Char* const end = in.buffer + in.count;  // the Ctrl-Z behind the bytes
+  const Char* p = in.buffer + in.position;
+  while (*p <= 0x20 && *p != ctrl_z) p++;
+  const Char* const start = p;
+  uint32_t value = 0;  // wraps for a long run of digits, which goes on below
+  for (uint32_t digit; (digit = uint32_t{*p} - '0') <= 9; p++) {
+    value = value * 10 + digit;
+  }
+  if (p > start && p - start <= 9 && p < end && *p <= 0x20) {
+    in.position = static_cast<int>(p - in.buffer);
+    return static_cast<Longint>(value);
+  }
+  return read_int_any(in, where);
+}
+
+// The common line end, a CR and the byte behind it inside the buffer, is
+// found here; a line that runs on into the next block, or a Ctrl-Z, goes to
+// skip_line_any from the same position.
+inline void skip_line(TaskInput& in, Where where) {
+  const Char* const end = in.buffer + in.count;  // the Ctrl-Z behind the bytes
+  const Char* p = in.buffer + in.position;
+  while (*p != cr && *p != ctrl_z) p++;
+  if (*p == cr && p + 1 < end) {
+    p += p[1] == lf ? 2 : 1;
+    in.position = static_cast<int>(p - in.buffer);
+    return;
+  }
+  skip_line_any(in, where);
+}
 
 #endif  // TASKIO_TASK_INPUT_H_

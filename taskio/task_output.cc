@@ -4,23 +4,33 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
 namespace {
 
-void flush(TaskOutput& out, Where where) {
+// "00", "01" … "99": write_int takes two digits per division.
+struct DigitPairs {
+  Char text[200];
+};
+
+constexpr DigitPairs make_digit_pairs() {
+  DigitPairs pairs{};
+  for (int i = 0; i < 100; i++) {
+    pairs.text[2 * i] = static_cast<Char>('0' + i / 10);
+    pairs.text[2 * i + 1] = static_cast<Char>('0' + i % 10);
+  }
+  return pairs;
+}
+
+constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+}  // namespace
+
+void flush_buffer(TaskOutput& out, Where where) {
   if (out.count == 0) return;
   const ssize_t n = write(out.fd, out.buffer, static_cast<size_t>(out.count));
   if (n < 0) run_error(os_error_code(errno), where);
   if (n != out.count) run_error(error_disk_full, where);
   out.count = 0;
 }
-
-inline void put(TaskOutput& out, Char c, Where where) {
-  out.buffer[out.count++] = c;
-  if (out.count == block_size) flush(out, where);
-}
-
-}  // namespace
 
 void open_output(TaskOutput& out, const char* name, Where where) {
   out.fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -31,32 +41,42 @@ void open_output(TaskOutput& out, const char* name, Where where) {
 void write_int(TaskOutput& out, Longint v, Where where) {
   // The magnitude in unsigned arithmetic, so -2147483648 has one too.
   uint32_t magnitude = static_cast<uint32_t>(v);
-  if (v < 0) {
-    put(out, '-', where);
-    magnitude = 0u - magnitude;
+  if (v < 0) magnitude = 0u - magnitude;
+  Char text[11];  // "-2147483648" at most, built from its end
+  int first = 11;
+  while (magnitude >= 100) {
+    const uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    text[--first] = digit_pairs.text[pair + 1];
+    text[--first] = digit_pairs.text[pair];
   }
-  Char digits[10];  // 4294967295 at most
-  int n = 0;
-  do {
-    digits[n++] = static_cast<Char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (n > 0) put(out, digits[--n], where);
+  if (magnitude >= 10) {
+    text[--first] = digit_pairs.text[magnitude * 2 + 1];
+    text[--first] = digit_pairs.text[magnitude * 2];
+  } else {
+    text[--first] = static_cast<Char>('0' + magnitude);
+  }
+  if (v < 0) text[--first] = '-';
+  write_bytes(out, text + first, 11 - first, where);
 }
 
-void write_char(TaskOutput& out, Char c, Where where) { put(out, c, where); }
-
 void write_bytes(TaskOutput& out, const Char* bytes, int length, Where where) {
-  for (int i = 0; i < length; i++) put(out, bytes[i], where);
+  if (out.count + length < block_size) {  // the common case: no block fills
+    Char* const to = out.buffer + out.count;
+    for (int i = 0; i < length; i++) to[i] = bytes[i];
+    out.count += length;
+    return;
+  }
+  for (int i = 0; i < length; i++) write_char(out, bytes[i], where);
 }
 
 void end_line(TaskOutput& out, Where where) {
-  put(out, cr, where);
-  put(out, lf, where);
+  write_char(out, cr, where);
+  write_char(out, lf, where);
 }
 
 void close_output(TaskOutput& out, Where where) {
-  flush(out, where);
+  flush_buffer(out, where);
   if (close(out.fd) != 0) run_error(os_error_code(errno), where);
   out.fd = -1;
 }

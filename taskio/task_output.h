@@ -24,7 +24,7 @@ void open_output(TaskOutput& out, const char* name,
 // Writes v in decimal: "-" first when negative, no leading zeros, no blanks.
 void write_int(TaskOutput& out, Longint v, Where where = Where::current());
 
-void write_char(TaskOutput& out, Char c, Where where = Where::current());
+inline void write_char(TaskOutput& out, Char c, Where where = Where::current());
 
 // Writes bytes[0..length).
 void write_bytes(TaskOutput& out, const Char* bytes, int length,
@@ -42,5 +42,13 @@ void end_line(TaskOutput& out, Where where = Where::current());
 
 // Writes out the bytes still in the buffer and closes the file.
 void close_output(TaskOutput& out, Where where = Where::current());
+
+// Out of line: writes the buffer out as one block.
+void flush_buffer(TaskOutput& out, Where where);
+
+inline void write_char(TaskOutput& out, Char c, Where where) {
+  out.buffer[out.count++] = c;
+  if (out.count == block_size) flush_buffer(out, where);
+}
 
 #endif  // TASKIO_TASK_OUTPUT_H_
