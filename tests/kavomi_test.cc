@@ -41,7 +41,7 @@ TEST(KavomiProgram, Results) {
       result("lf line ends: no text", "1 2 3 4 5 6\nfeeble ox!\n", "0"),
       result("lf line ends: the text follows the next cr",
              "1 2 3 4 5 6\na\r\nfeeble ox!\r\n", "3"),
-      result("a lone lf is part of the text", example_costs + "feeble\na\r\n", "-1"),
+      result("a lone lf belongs to the text", example_costs + "feeble\na\r\n", "-1"),
       result("ctrl-z ends the text", example_costs + "feeble\x1A a\r\n", "3"),
   });
 }
