@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "tests/program_test.h"
+
+namespace {
+
+const Tool letters{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"};
+const Tool words{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"};
+
+// What one program does with an input: writes `line` and CR LF, or stops
+// with `status` and leaves no output file.
+struct Outcome {
+  int status;
+  std::string line;
+};
+
+Outcome writes(const std::string& line) { return {0, line}; }
+Outcome stops(int status) { return {status, ""}; }
+
+// One input and what each of the two programs does with it.
+struct Expression {
+  std::string name;
+  std::string input;
+  Outcome by_letters;
+  Outcome by_words;
+};
+
+ProgramCase program_case(const Expression& e, const Outcome& o) {
+  if (o.status != 0) return {e.name, e.input, o.status, std::nullopt};
+  return {e.name, e.input, 0, o.line + "\r\n"};
+}
+
+void check_both(const std::vector<Expression>& expressions) {
+  std::vector<ProgramCase> letter_cases, word_cases;
+  for (const Expression& e : expressions) {
+    letter_cases.push_back(program_case(e, e.by_letters));
+    word_cases.push_back(program_case(e, e.by_words));
+  }
+  {
+    SCOPED_TRACE("tulsen_letters");
+    check_program(letters, letter_cases);
+  }
+  {
+    SCOPED_TRACE("tulsen_words");
+    check_program(words, word_cases);
+  }
+}
+
+// Two-letter words in ascending order: aa, ab, ..., az, ba, ...
+std::string nth_word(int n) {
+  return {static_cast<char>('a' + n / 26), static_cast<char>('a' + n % 26)};
+}
+
+// The words nth_word(from) to nth_word(to - 1), joined by commas, in
+// ascending order or, with `reversed`, in descending order.
+std::string word_list(int from, int to, bool reversed = false) {
+  std::string list;
+  for (int i = from; i < to; i++) {
+    if (!list.empty()) list += ',';
+    list += nth_word(reversed ? from + to - 1 - i : i);
+  }
+  return list;
+}
+
+const std::string alphabet = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
+
+TEST(TulsenProgram, SetNotation) {
+  check_both({
+      {"union", "{a,c,e}+{b,c}\r\n", writes("{a,b,c,e}"), writes("{a,b,c,e}")},
+      {"intersection", "{a,b}*{b,c}\r\n", writes("{b}"), writes("{b}")},
+      {"difference of words", "{dog,cat}-{cat}\r\n", writes("{d,g,o}"),
+       writes("{dog}")},
+      {"difference of the empty set", "{}-{a}\r\n", writes("{}"), writes("{}")},
+      {"no operator", "{x}/{y}\r\n", writes("{}"), writes("{}")},
+      {"the operator is the blank", "{a} +{b}\r\n", writes("{}"), writes("{}")},
+      {"a blank after a comma", "{b, a,b}+{}\r\n", writes("{a,b}"),
+       writes("{,a,b,b}")},
+      {"a line end after the first set makes cr the operator",
+       "{a}\r\n+{b}\r\n", writes("{}"), writes("{}")},
+      {"nothing after the second set is read", "{a}+{b}\r\nmore\r\n{z}+{y",
+       writes("{a,b}"), writes("{a,b}")},
+      {"the file may end at the second brace", "{a}+{b}", writes("{a,b}"),
+       writes("{a,b}")},
+  });
+}
+
+TEST(TulsenProgram, WorkedExamples) {
+  check_both({
+      {"letters, difference", "{c,a,t}-{a,x}\r\n", writes("{c,t}"),
+       writes("{c,t}")},
+      {"letters, union", "{c,a,t}+{a,x}\r\n", writes("{a,c,t,x}"),
+       writes("{a,c,t,x}")},
+      {"letters, intersection", "{c,a,t}*{a,x}\r\n", writes("{a}"),
+       writes("{a}")},
+      {"words, difference", "{cow,ant,bee,ant}-{bee,cat}\r\n",
+       writes("{n,o,w}"), writes("{ant,ant,cow}")},
+      {"words, union", "{cow,ant,bee,ant}+{bee,cat}\r\n",
+       writes("{a,b,c,e,n,o,t,w}"), writes("{ant,ant,bee,cat,cow}")},
+      {"words, intersection", "{cow,ant,bee,ant}*{bee,cat}\r\n",
+       writes("{a,b,c,e,t}"), writes("{bee}")},
+  });
+}
+
+TEST(TulsenProgram, LetterRules) {
+  check_both({
+      {"a repeated letter", "{a,a,a}+{}\r\n", writes("{a}"), writes("{a,a,a}")},
+      {"uppercase and digits", "{A,b,2}+{}\r\n", writes("{b}"),
+       writes("{,,,b}")},
+      {"a line end after the operator", "{a}+\r\n{b}\r\n", writes("{a,b}"),
+       writes("{,,a,b}")},
+      {"intersection with the empty set", "{}*{a}\r\n", writes("{}"),
+       writes("{}")},
+      {"all letters, given backwards",
+       "{" + std::string(alphabet.rbegin(), alphabet.rend()) + "}+{}\r\n",
+       writes("{" + alphabet + "}"), writes("{" + alphabet + "}")},
+      {"ctrl-z and high bytes in the data are non-letters",
+       "{a\x1A" "b\xE9" "c}+{\x1A}\r\n", writes("{a,b,c}"), writes("{,a,b,c}")},
+      {"a ctrl-z byte as the operator", "{a}\x1A{b}", writes("{}"), writes("{}")},
+  });
+}
+
+TEST(TulsenProgram, WordRules) {
+  const std::string a100(100, 'a');
+  check_both({
+      {"empty sets", "{}+{}\r\n", writes("{}"), writes("{}")},
+      {"a closing brace alone is the empty set", "}+{a}\r\n", writes("{a}"),
+       writes("{a}")},
+      {"one trailing empty word is dropped", "{ab,}+{}\r\n", writes("{a,b}"),
+       writes("{ab}")},
+      {"only one trailing empty word is dropped", "{ab,,}+{}\r\n",
+       writes("{a,b}"), writes("{,ab}")},
+      {"a leading empty word stays", "{,ab}+{}\r\n", writes("{a,b}"),
+       writes("{,ab}")},
+      {"uppercase letters and digits split words", "{Ab1c}+{}\r\n",
+       writes("{b,c}"), writes("{,b,c}")},
+      {"a prefix comes first", "{abc,ab}+{a}\r\n", writes("{a,b,c}"),
+       writes("{a,ab,abc}")},
+      {"repeated words, union", "{a,a}+{a}\r\n", writes("{a}"), writes("{a,a}")},
+      {"repeated words, intersection", "{a,a}*{a}\r\n", writes("{a}"),
+       writes("{a}")},
+      {"repeated words, difference", "{a,a}-{a}\r\n", writes("{}"),
+       writes("{a}")},
+      {"occurrences counted, union", "{a,b,a,c,a}+{a,a,c,c}\r\n",
+       writes("{a,b,c}"), writes("{a,a,a,b,c,c}")},
+      {"occurrences counted, intersection", "{a,b,a,c,a}*{a,a,c,c}\r\n",
+       writes("{a,c}"), writes("{a,a,c}")},
+      {"occurrences counted, difference", "{a,b,a,c,a}-{a,a,c,c}\r\n",
+       writes("{b}"), writes("{a,b}")},
+      {"only the empty word is written as the empty set", "{,}+{}\r\n",
+       writes("{}"), writes("{}")},
+      {"two empty words", "{,,}+{}\r\n", writes("{}"), writes("{,}")},
+      {"a long word keeps 100 letters", "{" + std::string(75 * 2, 'x') + "b}+{}",
+       writes("{b,x}"), writes("{" + std::string(100, 'x') + "}")},
+      {"words equal in their first 100 letters are equal",
+       "{" + a100 + "b}*{" + a100 + "c}", writes("{a}"), writes("{" + a100 + "}")},
+      {"50 words, given backwards",
+       "{" + word_list(0, 50, true) + "}+{}\r\n", writes("{" + alphabet + "}"),
+       writes("{" + word_list(0, 50) + "}")},
+      {"50 non-letters before the brace fill the table",
+       "{" + std::string(49, ',') + "}+{}\r\n", writes("{}"),
+       writes("{" + std::string(48, ',') + "}")},
+      {"a union of exactly 50",
+       "{" + word_list(25, 50) + "}+{" + word_list(0, 25, true) + "}\r\n",
+       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+      {"two full sets, union", "{" + word_list(0, 50) + "}+{" +
+       word_list(0, 50, true) + "}", writes("{" + alphabet + "}"),
+       writes("{" + word_list(0, 50) + "}")},
+      {"two full sets, intersection", "{" + word_list(0, 50) + "}*{" +
+       word_list(0, 50, true) + "}", writes("{" + alphabet + "}"),
+       writes("{" + word_list(0, 50) + "}")},
+      {"two full sets, difference", "{" + word_list(0, 50) + "}-{" +
+       word_list(0, 50, true) + "}", writes("{}"), writes("{}")},
+  });
+}
+
+TEST(TulsenProgram, Limits) {
+  const std::string fifty_open = "{" + std::string(49, ',');
+  check_both({
+      {"empty file", "", stops(100), stops(100)},
+      {"the file ends in the first set", "{a,b", stops(100), stops(100)},
+      {"the file ends before the operator", "{a}", stops(100), stops(100)},
+      {"the file ends after the operator", "{a}+", stops(100), stops(100)},
+      {"the file ends in the second set", "{a}+{b\r\n", stops(100), stops(100)},
+      {"a ctrl-z byte does not end the file", "{a}+{b\x1A", stops(100),
+       stops(100)},
+      {"the file ends with 50 elements open", fifty_open, stops(100),
+       stops(100)},
+      {"a letter as the first byte", "xy{a}+{b}z\r\n", writes("{a,b,x,y}"),
+       stops(201)},
+      {"a letter as the first byte of the second set", "{a}+b}\r\n",
+       writes("{a,b}"), stops(201)},
+      {"the second set is read without an operator", "{a}/b}\r\n",
+       writes("{}"), stops(201)},
+      {"51 non-letters before the brace", fifty_open + ",}+{}\r\n", writes("{}"),
+       stops(201)},
+      {"51 non-letters in the second set without an operator",
+       "{a}/" + fifty_open + ",}\r\n", writes("{}"), stops(201)},
+      {"a ctrl-z byte opens the 51st element", fifty_open + "\x1A}+{}\r\n",
+       writes("{}"), stops(201)},
+      {"a union of 51", "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
+       writes("{" + alphabet + "}"), stops(201)},
+  });
+}
+
+TEST(TulsenProgram, Failures) {
+  const std::string example = "{cow,ant,bee,ant}-{bee,cat}\r\n";
+  std::vector<ProgramCase> letter_cases =
+      io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100);
+  std::vector<ProgramCase> word_cases =
+      io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100);
+  word_cases.push_back({"a union beyond the limits leaves the previous output",
+                        "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
+                        201, previous_output, Setup::output_exists});
+  {
+    SCOPED_TRACE("tulsen_letters");
+    check_program(letters, letter_cases);
+  }
+  {
+    SCOPED_TRACE("tulsen_words");
+    check_program(words, word_cases);
+  }
+}
+
+// Random expressions over sets of distinct single letters, in any order,
+// against sets of the standard library: both programs write the same bytes.
+TEST(TulsenProgram, RandomLetterExpressionsAgree) {
+  std::mt19937 random(3303);
+  const std::string operators = "+-*+-*/ \r";
+  std::vector<Expression> expressions;
+  for (int round = 0; round < 60; round++) {
+    std::set<char> sets[2];
+    std::string texts[2];
+    for (int k = 0; k < 2; k++) {
+      std::string letters_in_order;
+      for (char c = 'a'; c <= 'z'; c++) {
+        if (random() % 3 == 0) letters_in_order += c;
+      }
+      std::shuffle(letters_in_order.begin(), letters_in_order.end(), random);
+      texts[k] = "{";
+      for (const char c : letters_in_order) {
+        if (texts[k].size() > 1) texts[k] += ',';
+        texts[k] += c;
+        sets[k].insert(c);
+      }
+      texts[k] += "}";
+    }
+    const char op = operators[random() % operators.size()];
+    std::string result;
+    for (char c = 'a'; c <= 'z'; c++) {
+      const bool in_first = sets[0].count(c) != 0;
+      const bool in_second = sets[1].count(c) != 0;
+      const bool member = op == '+'   ? in_first || in_second
+                          : op == '-' ? in_first && !in_second
+                          : op == '*' ? in_first && in_second
+                                      : false;
+      if (!member) continue;
+      if (!result.empty()) result += ',';
+      result += c;
+    }
+    const Outcome outcome = writes("{" + result + "}");
+    expressions.push_back({"round " + std::to_string(round),
+                           texts[0] + op + texts[1] + "\r\n", outcome, outcome});
+  }
+  check_both(expressions);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "tulsen/words/word_set.h"
+
+#include <cstring>
+
+#include "taskio/run_error.h"
+
+namespace {
+
+// Appends w to `result`.  Only a union can outgrow the table: a difference
+// or intersection holds at most the elements of the first set.
+void append(WordSet& result, const ElementText& w) {
+  if (result.count == max_elements) run_error(error_outside_limits);
+  result.count = static_cast<Integer>(result.count + 1);
+  copy_element(result.elements[result.count], w);
+}
+
+}  // namespace
+
+void copy_element(ElementText& to, const ElementText& from) {
+  to.length = from.length;
+  std::memcpy(to.text, from.text, from.length);
+}
+
+void sort_word_set(WordSet& set) {
+  const int n = set.count;
+  for (int i = 1; i <= n; i++) {
+    int m = i;
+    for (int j = i + 1; j <= n; j++) {
+      // Strict, so m stays at the first of equal smallest words.
+      if (compare_strings(set.elements[m], set.elements[j]) > 0) m = j;
+    }
+    if (m > i) {
+      ElementText temporary;
+      copy_element(temporary, set.elements[i]);
+      copy_element(set.elements[i], set.elements[m]);
+      copy_element(set.elements[m], temporary);
+    }
+  }
+}
+
+void merge_union(const WordSet& first, const WordSet& second, WordSet& result) {
+  result.count = 0;
+  int i = 1;
+  int j = 1;
+  while (i <= first.count && j <= second.count) {
+    const int order = compare_strings(first.elements[i], second.elements[j]);
+    if (order < 0) {
+      append(result, first.elements[i++]);
+    } else if (order > 0) {
+      append(result, second.elements[j++]);
+    } else {
+      append(result, first.elements[i++]);
+      j++;
+    }
+  }
+  while (i <= first.count) append(result, first.elements[i++]);
+  while (j <= second.count) append(result, second.elements[j++]);
+}
+
+void merge_difference(const WordSet& first, const WordSet& second,
+                      WordSet& result) {
+  result.count = 0;
+  int i = 1;
+  int j = 1;
+  while (i <= first.count && j <= second.count) {
+    const int order = compare_strings(first.elements[i], second.elements[j]);
+    if (order < 0) {
+      append(result, first.elements[i++]);
+    } else if (order > 0) {
+      j++;
+    } else {
+      i++;
+      j++;
+    }
+  }
+  // What remains of `second` removes nothing.
+  while (i <= first.count) append(result, first.elements[i++]);
+}
+
+void merge_intersection(const WordSet& first, const WordSet& second,
+                        WordSet& result) {
+  result.count = 0;
+  int i = 1;
+  int j = 1;
+  while (i <= first.count && j <= second.count) {
+    const int order = compare_strings(first.elements[i], second.elements[j]);
+    if (order < 0) {
+      i++;
+    } else if (order > 0) {
+      j++;
+    } else {
+      append(result, first.elements[i++]);
+      j++;
+    }
+  }
+}
