@@ -18,6 +18,16 @@ struct Example {
 const Example examples[] = {
     {{BRISEL_PATH, "brisel.sis", "brisel.val"}, "2000 3 1\r\n", "2000 2 27\r\n"},
     {{GORLIN_PATH, "gorlin.sis", "gorlin.val"}, "3 6\r\n0 1\r\n", "200/216\r\n"},
+    {{KAVOMI_PATH, "kavomi.sis", "kavomi.val"}, "1 2 3 4 5 6\r\nfeeble ox!\r\n",
+     "3\r\n"},
+    {{KINTRA_PATH, "kintra.sis", "kintra.val"},
+     "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n12 10 6\r\n"
+     "15 12 4\r\n",
+     "2\r\n2 9\r\n4 6\r\n"},
+    {{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"},
+     "{cow,ant,bee,ant}-{bee,cat}\r\n", "{n,o,w}\r\n"},
+    {{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"},
+     "{cow,ant,bee,ant}-{bee,cat}\r\n", "{ant,ant,cow}\r\n"},
 };
 
 // What the output file holds after the fault.
