@@ -106,6 +106,28 @@ Longint read_int_any(TaskInput& in, Where where) {
   return value;
 }
 
+int read_run(TaskInput& in, const CharSet& members, Char* to, int room,
+             Where where) {
+  // A local copy of the set and of the cursor: a byte stored through `to`
+  // could otherwise be any of them, and each would be loaded again per byte.
+  const CharSet set = members;
+  Char* next = to;
+  Char* const last = to + room;
+  while (has_byte(in, where)) {
+    const Char* p = in.buffer + in.position;
+    const Char* const end = in.buffer + in.count;
+    // Stored while there is room, then dropped.
+    const Char* const stop = end - p <= last - next ? end : p + (last - next);
+    for (; p < stop && in_set(set, *p); p++) *next++ = *p;
+    if (p == stop) {
+      while (p < end && in_set(set, *p)) p++;
+    }
+    in.position = static_cast<int>(p - in.buffer);
+    if (p < end) break;
+  }
+  return static_cast<int>(next - to);
+}
+
 void skip_line_any(TaskInput& in, Where where) {
   while (has_byte(in, where)) {
     const Char* const buffer = in.buffer;

@@ -43,6 +43,13 @@ inline Char read_char(TaskInput& in, Where where = Where::current());
 // does not end a line.
 inline bool at_line_end(TaskInput& in, Where where = Where::current());
 
+// Consumes bytes while they are members of `members`, stores the first
+// `room` of them at `to` and drops the rest.  Returns how many it stored.
+// Stops before the first other byte or where no bytes remain; a Ctrl-Z in
+// the data is a byte like any other, as for read_char.
+int read_run(TaskInput& in, const CharSet& members, Char* to, int room,
+             Where where = Where::current());
+
 // Consumes up to and including the next CR and one LF right behind it.
 // Stops without consuming at Ctrl-Z or where no bytes remain.
 inline void skip_line(TaskInput& in, Where where = Where::current());

@@ -118,6 +118,37 @@ TEST(TaskInput, Reading) {
   }
 }
 
+TEST(TaskInput, ReadRun) {
+  static const CharSet digits = make_char_set("0123456789");
+  static const struct {
+    const char* name;
+    std::string bytes;
+    int room;
+    std::string stored;
+    Char next;  // what read_char gives after the run
+  } cases[] = {
+      {"stops before the first other byte", "123x", 10, "123", 'x'},
+      {"drops what has no room", "123456x", 4, "1234", 'x'},
+      {"nothing to take", "x1", 10, "", 'x'},
+      {"runs to the end of the file", "12", 10, "12", 0x1A},
+      {"ctrl-z is an ordinary byte", "1\x1A" "2", 10, "1", 0x1A},
+      {"across a block boundary", std::string(130, '7') + "x", 200,
+       std::string(130, '7'), 'x'},
+  };
+  for (const auto& c : cases) {
+    const std::string path = write_file(c.bytes);
+    TaskInput in{};
+    open_input(in, path.c_str());
+    Char to[200];
+    const int stored = read_run(in, digits, to, c.room);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(to), static_cast<size_t>(stored)),
+              c.stored) << c.name;
+    EXPECT_EQ(read_char(in), c.next) << c.name;
+    close_input(in);
+    unlink(path.c_str());
+  }
+}
+
 TEST(TaskInput, InvalidNumbersStopWith106) {
   static const char* const tokens[] = {
       "+", "-", "$", "-$", "12x", "0x10", "1e3", "1.5", "1,2", "$g", "+-1",

@@ -61,13 +61,17 @@ void write_int(TaskOutput& out, Longint v, Where where) {
 }
 
 void write_bytes(TaskOutput& out, const Char* bytes, int length, Where where) {
-  if (out.count + length < block_size) {  // the common case: no block fills
+  // As much as fits into the buffer at a time, each full block written out.
+  while (length > 0) {
+    const int room = block_size - out.count;
+    const int n = length < room ? length : room;
     Char* const to = out.buffer + out.count;
-    for (int i = 0; i < length; i++) to[i] = bytes[i];
-    out.count += length;
-    return;
+    for (int i = 0; i < n; i++) to[i] = bytes[i];
+    out.count += n;
+    bytes += n;
+    length -= n;
+    if (out.count == block_size) flush_buffer(out, where);
   }
-  for (int i = 0; i < length; i++) write_char(out, bytes[i], where);
 }
 
 void end_line(TaskOutput& out, Where where) {

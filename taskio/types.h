@@ -10,6 +10,7 @@
 #define TASKIO_TYPES_H_
 
 #include <cstdint>
+#include <cstring>
 
 using Integer = int16_t;   // 16-bit signed
 using Word = uint16_t;     // 16-bit unsigned
@@ -78,12 +79,12 @@ constexpr void append_char(ShortString<Max>& s, Char c) {
 // Compares byte by byte as unsigned values; a prefix is smaller than the
 // longer string.  Returns <0, 0 or >0.
 template <Byte MaxA, Byte MaxB>
-constexpr int compare_strings(const ShortString<MaxA>& a,
-                              const ShortString<MaxB>& b) {
+int compare_strings(const ShortString<MaxA>& a, const ShortString<MaxB>& b) {
   const int n = a.length < b.length ? a.length : b.length;
-  for (int i = 0; i < n; i++) {
-    if (a.text[i] != b.text[i]) return a.text[i] < b.text[i] ? -1 : 1;
-  }
+  // Most strings differ in their first byte; memcmp takes the long prefixes.
+  if (n > 0 && a.text[0] != b.text[0]) return a.text[0] < b.text[0] ? -1 : 1;
+  const int order = n > 1 ? std::memcmp(a.text, b.text, static_cast<size_t>(n)) : 0;
+  if (order != 0) return order;
   return int{a.length} - int{b.length};
 }
 
@@ -103,7 +104,8 @@ constexpr CharSet make_char_set(const char* members) {
 }
 
 constexpr bool in_set(const CharSet& set, Char c) {
-  return ((set.bits[c >> 6] >> (c & 63)) & 1) != 0;
+  const unsigned b = c;  // widened first, so no byte arithmetic is needed
+  return ((set.bits[b >> 6] >> (b & 63)) & 1) != 0;
 }
 
 #endif  // TASKIO_TYPES_H_

@@ -25,9 +25,13 @@ void sort_word_set(WordSet& set) {
   const int n = set.count;
   for (int i = 1; i <= n; i++) {
     int m = i;
+    const ElementText* smallest = &set.elements[i];
     for (int j = i + 1; j <= n; j++) {
       // Strict, so m stays at the first of equal smallest words.
-      if (compare_strings(set.elements[m], set.elements[j]) > 0) m = j;
+      if (compare_strings(*smallest, set.elements[j]) > 0) {
+        m = j;
+        smallest = &set.elements[j];
+      }
     }
     if (m > i) {
       ElementText temporary;

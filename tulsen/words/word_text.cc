@@ -4,22 +4,19 @@
 
 void read_word_set(TaskInput& in, WordSet& set) {
   set.count = 0;
-  ElementText* open = nullptr;  // the word under construction, if any
   for (;;) {
     const Char c = read_set_char(in);
-    if (in_set(letter_chars, c)) {
-      if (open == nullptr) run_error(error_outside_limits);
-      append_char(*open, c);
-    } else if (c == set_close) {
-      // The "}" would open one more element, only to drop it again: it takes
-      // no slot.
-      break;
-    } else {
-      if (set.count == max_elements) run_error(error_outside_limits);
-      set.count = static_cast<Integer>(set.count + 1);
-      open = &set.elements[set.count];
-      open->length = 0;
-    }
+    // Every letter after an element is opened goes into it below, so a
+    // letter here is the first byte of the set text: no element is open.
+    if (in_set(letter_chars, c)) run_error(error_outside_limits);
+    // The "}" would open one more element, only to drop it again: it takes
+    // no slot.
+    if (c == set_close) break;
+    if (set.count == max_elements) run_error(error_outside_limits);
+    set.count = static_cast<Integer>(set.count + 1);
+    ElementText& word = set.elements[set.count];
+    word.length = static_cast<Byte>(
+        read_run(in, letter_chars, word.text, max_element_length));
   }
   if (set.count >= 1 && set.elements[set.count].length == 0) {
     set.count = static_cast<Integer>(set.count - 1);
