@@ -4,11 +4,12 @@
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
+#   make package      a Debian package of the six programs (build/default/*.deb)
 
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: build run check check-slow coverage install clean
+.PHONY: build run check check-slow coverage install package clean
 
 build:
 	cmake --preset $(PRESET)
@@ -38,6 +39,9 @@ coverage:
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build
