@@ -5,11 +5,13 @@
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
 #   make package      a Debian package of the six programs (build/default/*.deb)
+#   make lint         clang-format and clang-tidy over the tree
 
 PRESET ?= default
 BUILD := build/$(PRESET)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: build run check check-slow coverage install package clean
+.PHONY: build run check check-slow coverage install package lint clean
 
 build:
 	cmake --preset $(PRESET)
@@ -42,6 +44,12 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# clang-tidy reads the compile commands of the default build.
+lint:
+	cmake --preset default >/dev/null
+	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
+	git ls-files '*.cc' | xargs -P 4 -n 4 clang-tidy -p build/default --quiet 2>/dev/null
 
 clean:
 	rm -rf build

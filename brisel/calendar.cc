@@ -31,7 +31,8 @@ constexpr Longint days_in_years(Longint from, Longint to) {
 // past the answer and at most 2 years short of it.
 Longint first_year_reaching(Longint target) {
   const int64_t scaled = int64_t{target} * 400;
-  auto y = static_cast<Longint>(scaled / 146097 - (scaled % 146097 < 0 ? 1 : 0));
+  auto y =
+      static_cast<Longint>(scaled / 146097 - (scaled % 146097 < 0 ? 1 : 0));
   while (days_through(y) < target) y++;
   return y;
 }

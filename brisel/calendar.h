@@ -26,7 +26,8 @@ bool month_in_range(Integer month);
 // count := day + the days of the months of `year` before `month` + the days
 // of the whole years from 1900 to year - 1.  A month below 2 adds no months,
 // a year below 1901 no years.  Preconditions: month_in_range(month).
-void date_to_day_count(Integer year, Integer month, Integer day, Longint& count);
+void date_to_day_count(Integer year, Integer month, Integer day,
+                       Longint& count);
 
 // The multiple of 7 that truncating division by 7 leaves: the Sunday on or
 // before the count when it is 0 or more; a negative count moves up to zero.

@@ -34,7 +34,8 @@ bool loop_is_leap(Integer y) {
 }
 Longint loop_year_length(Integer y) { return loop_is_leap(y) ? 366 : 365; }
 Longint loop_month_length(Integer y, Integer m) {
-  static const Longint lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static const Longint lengths[] = {31, 28, 31, 30, 31, 30,
+                                    31, 31, 30, 31, 30, 31};
   return m == 2 && loop_is_leap(y) ? 29 : lengths[m - 1];
 }
 
@@ -123,12 +124,13 @@ TEST(Calendar, SundayOnOrBeforeMatchesChrono) {
     const Date expected{static_cast<Integer>(int{sunday.year()}),
                         static_cast<Integer>(unsigned{sunday.month()}),
                         static_cast<Integer>(unsigned{sunday.day()})};
-    const Date got = previous_sunday(static_cast<Integer>(int{ymd.year()}),
-                                     static_cast<Integer>(unsigned{ymd.month()}),
-                                     static_cast<Integer>(unsigned{ymd.day()}));
-    EXPECT_EQ(got, expected) << "date " << int{ymd.year()} << ' '
-                             << unsigned{ymd.month()} << ' '
-                             << unsigned{ymd.day()};
+    const Date got =
+        previous_sunday(static_cast<Integer>(int{ymd.year()}),
+                        static_cast<Integer>(unsigned{ymd.month()}),
+                        static_cast<Integer>(unsigned{ymd.day()}));
+    EXPECT_EQ(got, expected)
+        << "date " << int{ymd.year()} << ' ' << unsigned{ymd.month()} << ' '
+        << unsigned{ymd.day()};
     return got == expected;
   };
   const sys_days end{year{2400} / December / 31};

@@ -1,7 +1,7 @@
 #include "gorlin/hit_counts.h"
 
 bool within_table(Integer draws, Integer hits_from, Integer hits_to) {
-  if (draws > max_draws) return false;  // rows past the last one
+  if (draws > max_draws) return false;   // rows past the last one
   if (hits_from > hits_to) return true;  // the range reads no entry
   return draws >= 0 && hits_from >= 0 && hits_to <= max_hits;
 }

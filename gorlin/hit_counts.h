@@ -1,6 +1,6 @@
 // The draw counts of gorlin: how many sequences of i draws among `outcomes`
-// results show one marked result exactly j times, C(i, j) * (outcomes - 1)^(i - j),
-// and the sums of one row of them.
+// results show one marked result exactly j times, C(i, j) * (outcomes - 1)^(i -
+// j), and the sums of one row of them.
 //
 // The table is built row by row from the one above, with 32-bit products and
 // sums that wrap, so large inputs give wrapped counts rather than a failure.

@@ -21,7 +21,8 @@ uint64_t power(uint64_t base, int exponent) {
 // C(n, j) from factorials, which for n <= 9 stay below 2^19.
 uint64_t binomial(int n, int j) {
   uint64_t f[max_draws + 1] = {1};
-  for (int k = 1; k <= max_draws; k++) f[k] = f[k - 1] * static_cast<uint64_t>(k);
+  for (int k = 1; k <= max_draws; k++)
+    f[k] = f[k - 1] * static_cast<uint64_t>(k);
   return f[n] / (f[j] * f[n - j]);
 }
 
@@ -49,7 +50,8 @@ TEST(HitCounts, WorkedExample) {
   HitCounts counts{};
   build_hit_counts(counts, 3, 6);
   const Longint row3[max_hits + 1] = {125, 75, 15, 1, 0, 0, 0, 0, 0, 0, 0};
-  for (int j = 0; j <= max_hits; j++) EXPECT_EQ(counts.entry[3][j], row3[j]) << j;
+  for (int j = 0; j <= max_hits; j++)
+    EXPECT_EQ(counts.entry[3][j], row3[j]) << j;
   EXPECT_EQ(sum_range(counts, 3, 0, 1), 200);
   EXPECT_EQ(sum_row(counts, 3), 216);
 }
@@ -60,7 +62,7 @@ TEST(HitCounts, WorkedExample) {
 // the closed form, and its whole sum is (factor + 1)^draws.
 TEST(HitCounts, SumsEqualTheClosedForm) {
   static const int outcomes_list[] = {
-      -32768, -32767, -30000, -1000, -7, -2, -1, 0,    1,    2,     3,
+      -32768, -32767, -30000, -1000, -7,  -2,  -1,  0,    1,    2,     3,
       6,      10,     11,     12,    100, 255, 256, 1000, 4097, 32766, 32767};
   for (const int outcomes : outcomes_list) {
     const int64_t factor = factor_of(outcomes);

@@ -4,9 +4,12 @@
 
 namespace {
 
-static_assert(2 * max_records + 1 <= 32767, "lo + hi in find_record fits 16 bits");
+static_assert(2 * max_records + 1 <= 32767,
+              "lo + hi in find_record fits 16 bits");
 
-bool valid_head_owner(Integer owner) { return owner >= 1 && owner <= max_owner; }
+bool valid_head_owner(Integer owner) {
+  return owner >= 1 && owner <= max_owner;
+}
 bool valid_owner(Integer owner) { return owner >= 0 && owner <= max_owner; }
 
 // Set operations.  Preconditions: 0 <= owner <= max_owner.
@@ -24,10 +27,10 @@ void clear_owner_set(OwnerSet& set) {
 
 // Scratch of list_owners.  The entries for an owner code are written before
 // they are read in each call, so nothing needs clearing between calls.
-Integer line_of_owner[max_owner + 1];    // a head owner's index in lines
-Integer first_with_code[max_owner + 1];  // a listed code's first record
-Integer next_with_code[max_records + 1]; // the next record of the same code
-OwnerSet listed_codes;                   // the codes of the listed records
+Integer line_of_owner[max_owner + 1];     // a head owner's index in lines
+Integer first_with_code[max_owner + 1];   // a listed code's first record
+Integer next_with_code[max_records + 1];  // the next record of the same code
+OwnerSet listed_codes;                    // the codes of the listed records
 
 // The owner of the line that record k stands on, when it stands on one.
 Integer line_owner_of(const LinkTable& table, Integer k) {
@@ -109,7 +112,8 @@ bool list_owners(const LinkTable& table, const HeadOwners& owners,
   clear_owner_set(listed_codes);
   for (Integer k = 1; k <= table.count; k++) {
     const Integer line_owner = line_owner_of(table, k);
-    if (!valid_head_owner(line_owner) || !in_owner_set(owners.owns, line_owner)) {
+    if (!valid_head_owner(line_owner) ||
+        !in_owner_set(owners.owns, line_owner)) {
       continue;
     }
     const Integer code = table.items[k].owner;
@@ -136,10 +140,12 @@ bool list_owners(const LinkTable& table, const HeadOwners& owners,
   for (int w = 0; w < owner_set_words; w++) {
     for (uint64_t bits = listed_codes.bits[w]; bits != 0; bits &= bits - 1) {
       const auto code = static_cast<Integer>(w * 64 + std::countr_zero(bits));
-      for (Integer k = first_with_code[code]; k != not_found; k = next_with_code[k]) {
+      for (Integer k = first_with_code[code]; k != not_found;
+           k = next_with_code[k]) {
         OwnerLine& line = listing.lines[line_of_owner[line_owner_of(table, k)]];
         if (code == line.owner) continue;
-        if (line.last > line.first && listing.codes[line.last - 1] == code) continue;
+        if (line.last > line.first && listing.codes[line.last - 1] == code)
+          continue;
         listing.codes[line.last] = code;
         line.last = integer_add(line.last, 1);
       }

@@ -15,14 +15,16 @@ LinkTable table_of(const std::vector<Fields>& records) {
   LinkTable table{};
   table.count = static_cast<Integer>(records.size());
   for (size_t i = 0; i < records.size(); i++) {
-    table.items[i + 1] = {records[i].id, records[i].parent_id, records[i].owner, 0};
+    table.items[i + 1] = {records[i].id, records[i].parent_id, records[i].owner,
+                          0};
   }
   return table;
 }
 
 std::vector<Integer> heads_of(const LinkTable& table) {
   std::vector<Integer> heads;
-  for (Integer i = 1; i <= table.count; i++) heads.push_back(table.items[i].head);
+  for (Integer i = 1; i <= table.count; i++)
+    heads.push_back(table.items[i].head);
   return heads;
 }
 
@@ -64,8 +66,14 @@ TEST(LinkTable, Heads) {
     std::vector<Integer> heads;
   } cases[] = {
       {"worked example",
-       {{1, 0, 0}, {3, 1, 2}, {4, 3, 9}, {7, 4, 2}, {8, 3, 2}, {10, 1, 4},
-        {12, 10, 6}, {15, 12, 4}},
+       {{1, 0, 0},
+        {3, 1, 2},
+        {4, 3, 9},
+        {7, 4, 2},
+        {8, 3, 2},
+        {10, 1, 4},
+        {12, 10, 6},
+        {15, 12, 4}},
        {1, 1, 2, 2, 1, 1, 6, 6}},
       {"equal ids, a record its own parent",
        {{1, 0, 0}, {2, 1, 3}, {2, 2, 4}, {4, 2, 0}, {5, 4, 3}},
@@ -115,7 +123,8 @@ std::ostream& operator<<(std::ostream& os, const Line& line) {
 // The head-owner count and the listing, step by step over the full owner
 // tables, once for every owner of a head.  Every record is tested against
 // the owner of its head, a record without a head against record 1's owner.
-std::vector<Line> listing_by_owner_scan(const LinkTable& t, int& head_owner_count) {
+std::vector<Line> listing_by_owner_scan(const LinkTable& t,
+                                        int& head_owner_count) {
   static bool head_owners[10001];
   static bool listed_owners[10001];
   for (bool& owns : head_owners) owns = false;
@@ -129,11 +138,13 @@ std::vector<Line> listing_by_owner_scan(const LinkTable& t, int& head_owner_coun
     if (!head_owners[u]) continue;
     for (bool& listed : listed_owners) listed = false;
     for (int k = 1; k <= t.count; k++) {
-      if (t.items[t.items[k].head].owner == u) listed_owners[t.items[k].owner] = true;
+      if (t.items[t.items[k].head].owner == u)
+        listed_owners[t.items[k].owner] = true;
     }
     Line line{static_cast<Integer>(u), {}};
     for (int v = 0; v <= 10000; v++) {
-      if (listed_owners[v] && v != u) line.codes.push_back(static_cast<Integer>(v));
+      if (listed_owners[v] && v != u)
+        line.codes.push_back(static_cast<Integer>(v));
     }
     lines.push_back(line);
   }
@@ -144,8 +155,9 @@ std::vector<Line> lines_of(const OwnerListing& listing) {
   std::vector<Line> lines;
   for (int l = 0; l < listing.line_count; l++) {
     const OwnerLine& line = listing.lines[l];
-    lines.push_back({line.owner, std::vector<Integer>(listing.codes + line.first,
-                                                      listing.codes + line.last)});
+    lines.push_back(
+        {line.owner, std::vector<Integer>(listing.codes + line.first,
+                                          listing.codes + line.last)});
   }
   return lines;
 }
@@ -180,7 +192,8 @@ TEST(LinkTable, ListingEqualsTheScanOverAllOwners) {
     ASSERT_TRUE(mark_head_owners(table, owners)) << "round " << round;
     ASSERT_TRUE(list_owners(table, owners, listing)) << "round " << round;
     int expected_count = 0;
-    const std::vector<Line> expected = listing_by_owner_scan(table, expected_count);
+    const std::vector<Line> expected =
+        listing_by_owner_scan(table, expected_count);
     ASSERT_EQ(owners.count, expected_count) << "round " << round;
     ASSERT_EQ(lines_of(listing), expected) << "round " << round;
   }

@@ -37,7 +37,8 @@ int main() {
   // cannot index, stops the run before the output is touched.
   if (!link_heads(table)) run_error(error_outside_limits);
   if (!mark_head_owners(table, head_owners)) run_error(error_outside_limits);
-  if (!list_owners(table, head_owners, listing)) run_error(error_outside_limits);
+  if (!list_owners(table, head_owners, listing))
+    run_error(error_outside_limits);
 
   open_output(output, "kintra.val");
   write_int(output, head_owners.count);

@@ -16,23 +16,17 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 
 int os_error_code(int err) {
   switch (err) {
-    case ENOENT:
-      return error_file_not_found;
-    case ENOTDIR:
-      return error_path_not_found;
+    case ENOENT: return error_file_not_found;
+    case ENOTDIR: return error_path_not_found;
     case EMFILE:
-    case ENFILE:
-      return error_too_many_open_files;
+    case ENFILE: return error_too_many_open_files;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-      return error_access_denied;
+    case EISDIR: return error_access_denied;
     case ENOSPC:
-    case EDQUOT:
-      return error_disk_full;
-    default:
-      return err;
+    case EDQUOT: return error_disk_full;
+    default: return err;
   }
 }
 

@@ -29,8 +29,8 @@ TEST(RunError, OsErrorCodes) {
     int err;
     int code;
   } cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},   {EACCES, 5},
-      {EPERM, 5},  {EROFS, 5},   {EISDIR, 5},   {ENOSPC, 101}, {EDQUOT, 101},
+      {ENOENT, 2}, {ENOTDIR, 3},   {EMFILE, 4},    {ENFILE, 4},   {EACCES, 5},
+      {EPERM, 5},  {EROFS, 5},     {EISDIR, 5},    {ENOSPC, 101}, {EDQUOT, 101},
       {EIO, EIO},  {EBADF, EBADF}, {EFBIG, EFBIG},
   };
   for (const auto& c : cases) {

@@ -37,7 +37,8 @@ bool convert_token(const Char* token, int length, Longint& value) {
     if (i == length) return false;
     for (; i < length; i++) {
       if (token[i] < '0' || token[i] > '9') return false;
-      if (magnitude >= 0x10000000u) return false;  // 2^28: the step would overflow
+      if (magnitude >= 0x10000000u)
+        return false;  // 2^28: the step would overflow
       magnitude = magnitude * 10 + static_cast<uint32_t>(token[i] - '0');
       if (magnitude >= 0x80000000u) return false;  // 2^31 and above
     }

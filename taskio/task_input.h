@@ -27,7 +27,8 @@ struct TaskInput {
 
 // Opens the existing file `name` for reading.  A missing file stops the run
 // with 2, a directory with 5, any other failure with its code.
-void open_input(TaskInput& in, const char* name, Where where = Where::current());
+void open_input(TaskInput& in, const char* name,
+                Where where = Where::current());
 
 // Reads one number field: skips blanks and line ends, then converts the token
 // up to the next blank, decimal or "$" hexadecimal with an optional sign.

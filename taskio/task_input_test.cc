@@ -13,9 +13,8 @@ namespace {
 // Writes `bytes` to a fresh file and returns its path.
 std::string write_file(const std::string& bytes) {
   static int serial = 0;
-  const std::string path =
-      testing::TempDir() + "task_input_" + std::to_string(getpid()) + "_" +
-      std::to_string(serial++);
+  std::string path = testing::TempDir() + "task_input_" +
+                     std::to_string(getpid()) + "_" + std::to_string(serial++);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   EXPECT_GE(fd, 0);
   EXPECT_EQ(write(fd, bytes.data(), bytes.size()),
@@ -42,7 +41,8 @@ std::vector<Longint> run_ops(TaskInput& in, const std::string& ops) {
   return results;
 }
 
-std::vector<Longint> read_all(const std::string& bytes, const std::string& ops) {
+std::vector<Longint> read_all(const std::string& bytes,
+                              const std::string& ops) {
   const std::string path = write_file(bytes);
   TaskInput in{};
   open_input(in, path.c_str());
@@ -71,46 +71,85 @@ TEST(TaskInput, Reading) {
       {"signs and hexadecimal", "+7 -0 $1f -$10", "iiii", {7, 0, 31, -16}},
       {"hexadecimal cases mixed", "$aBcD", "i", {0xABCD}},
       {"largest decimal", "2147483647", "i", {2147483647}},
-      {"hexadecimal wraps to negative", "$FFFFFFFF $80000000 -$80000000",
-       "iii", {-1, INT32_MIN, INT32_MIN}},
+      {"hexadecimal wraps to negative",
+       "$FFFFFFFF $80000000 -$80000000",
+       "iii",
+       {-1, INT32_MIN, INT32_MIN}},
       {"leading zeros do not count as hex digits", "$000000000FF", "i", {255}},
-      {"every blank is skipped", every_blank_but_ctrl_z() + "42" +
-       every_blank_but_ctrl_z() + "43", "ii", {42, 43}},
+      {"every blank is skipped",
+       every_blank_but_ctrl_z() + "42" + every_blank_but_ctrl_z() + "43",
+       "ii",
+       {42, 43}},
       {"empty file reads zeros", "", "ii", {0, 0}},
       {"only blanks read zeros", " \r\n\t ", "ii", {0, 0}},
-      {"ctrl-z ends the text for read_int", "1\x1A" "2", "iici", {1, 0, 0x1A, 2}},
+      {"ctrl-z ends the text for read_int",
+       "1\x1A"
+       "2",
+       "iici",
+       {1, 0, 0x1A, 2}},
       {"ctrl-z ends a token", "12\x1A", "ic", {12, 0x1A}},
       {"lf alone is a blank", "1\n2\n3", "iii", {1, 2, 3}},
       {"token cut at 32 bytes", string(31, '0') + "7" + "junk 5", "ii", {7, 5}},
       {"hex cut at 32 bytes", "$" + string(30, '0') + "1" + "zz", "i", {1}},
-      {"token across a block boundary", string(126, ' ') + "12345", "i", {12345}},
+      {"token across a block boundary",
+       string(126, ' ') + "12345",
+       "i",
+       {12345}},
       {"token ending at the block end", string(127, ' ') + "7", "ie", {7, 1}},
       {"token ending at a block end, more behind",
-       string(127, ' ') + "7" + "8 9", "ii", {78, 9}},
-      {"nine and ten digits", "999999999 1000000000 0000000012", "iii",
+       string(127, ' ') + "7" + "8 9",
+       "ii",
+       {78, 9}},
+      {"nine and ten digits",
+       "999999999 1000000000 0000000012",
+       "iii",
        {999999999, 1000000000, 12}},
       {"cr lf across a block boundary", string(127, 'x') + "\r\n5", "si", {5}},
-      {"cr at the end of a block, no lf", string(127, 'x') + "\r" + "5", "si", {5}},
+      {"cr at the end of a block, no lf",
+       string(127, 'x') + "\r" + "5",
+       "si",
+       {5}},
       {"line across a block boundary", string(200, 'x') + "\r\n5", "si", {5}},
-      {"ctrl-z right behind the block", string(128, ' ') + "\x1A" "5", "ici",
+      {"ctrl-z right behind the block",
+       string(128, ' ') + "\x1A"
+                          "5",
+       "ici",
        {0, 0x1A, 5}},
-      {"read_char keeps returning ctrl-z at the end", "a", "ccc",
+      {"read_char keeps returning ctrl-z at the end",
+       "a",
+       "ccc",
        {'a', 0x1A, 0x1A}},
-      {"read_char takes blanks and ctrl-z", " \x1A\r", "ccc", {' ', 0x1A, '\r'}},
+      {"read_char takes blanks and ctrl-z",
+       " \x1A\r",
+       "ccc",
+       {' ', 0x1A, '\r'}},
       {"at_line_end", "\r", "ece", {1, '\r', 1}},
-      {"at_line_end at ctrl-z, not at lf", "\x1A\nx", "ecece", {1, 0x1A, 0, '\n', 0}},
+      {"at_line_end at ctrl-z, not at lf",
+       "\x1A\nx",
+       "ecece",
+       {1, 0x1A, 0, '\n', 0}},
       {"skip_line takes one cr lf", "ab\r\n\r\nc", "sc", {'\r'}},
       {"skip_line takes a cr alone", "a\rb", "sc", {'b'}},
-      {"skip_line takes one lf only right after the cr", "\r\r\n", "sc", {'\r'}},
+      {"skip_line takes one lf only right after the cr",
+       "\r\r\n",
+       "sc",
+       {'\r'}},
       {"skip_line passes lf-only lines", "1\nabc\n2\r\nx", "isc", {1, 'x'}},
-      {"skip_line stops at ctrl-z", "ab\x1A" "cd\r\n", "sc", {0x1A}},
+      {"skip_line stops at ctrl-z",
+       "ab\x1A"
+       "cd\r\n",
+       "sc",
+       {0x1A}},
       {"skip_line at the end", "ab", "sce", {0x1A, 1}},
-      {"at_file_end tells a present ctrl-z from the end", "\x1A", "fcfc",
+      {"at_file_end tells a present ctrl-z from the end",
+       "\x1A",
+       "fcfc",
        {0, 0x1A, 1, 0x1A}},
       {"at_file_end on an empty file", "", "f", {1}},
-      {"at_file_end across a block boundary", string(128, 'x'), "ff",
-       {0, 0}},
-      {"skip_line after the last field", "2000 3 1\r\n4", "iiisi",
+      {"at_file_end across a block boundary", string(128, 'x'), "ff", {0, 0}},
+      {"skip_line after the last field",
+       "2000 3 1\r\n4",
+       "iiisi",
        {2000, 3, 1, 4}},
   };
   for (const auto& c : cases) {
@@ -131,7 +170,10 @@ TEST(TaskInput, ReadRun) {
       {"drops what has no room", "123456x", 4, "1234", 'x'},
       {"nothing to take", "x1", 10, "", 'x'},
       {"runs to the end of the file", "12", 10, "12", 0x1A},
-      {"ctrl-z is an ordinary byte", "1\x1A" "2", 10, "1", 0x1A},
+      {"ctrl-z is an ordinary byte",
+       "1\x1A"
+       "2",
+       10, "1", 0x1A},
       {"across a block boundary", std::string(130, '7') + "x", 200,
        std::string(130, '7'), 'x'},
   };
@@ -141,8 +183,10 @@ TEST(TaskInput, ReadRun) {
     open_input(in, path.c_str());
     Char to[200];
     const int stored = read_run(in, digits, to, c.room);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(to), static_cast<size_t>(stored)),
-              c.stored) << c.name;
+    EXPECT_EQ(
+        std::string(reinterpret_cast<char*>(to), static_cast<size_t>(stored)),
+        c.stored)
+        << c.name;
     EXPECT_EQ(read_char(in), c.next) << c.name;
     close_input(in);
     unlink(path.c_str());
@@ -151,9 +195,13 @@ TEST(TaskInput, ReadRun) {
 
 TEST(TaskInput, InvalidNumbersStopWith106) {
   static const char* const tokens[] = {
-      "+", "-", "$", "-$", "12x", "0x10", "1e3", "1.5", "1,2", "$g", "+-1",
-      "--1", "$-1", "2147483648", "-2147483648", "4294967296", "2684354560",
-      "$100000000", "$FFFFFFFFF", "\x7F", "12345678901234567890123456789012345",
+      "+",          "-",          "$",
+      "-$",         "12x",        "0x10",
+      "1e3",        "1.5",        "1,2",
+      "$g",         "+-1",        "--1",
+      "$-1",        "2147483648", "-2147483648",
+      "4294967296", "2684354560", "$100000000",
+      "$FFFFFFFFF", "\x7F",       "12345678901234567890123456789012345",
   };
   for (const char* token : tokens) {
     const std::string path = write_file(std::string(" ") + token + " 1");
@@ -166,12 +214,13 @@ TEST(TaskInput, InvalidNumbersStopWith106) {
 }
 
 TEST(TaskInput, OpenFailures) {
-  const std::string dir = testing::TempDir() + "task_input_dir_" +
-                          std::to_string(getpid());
+  const std::string dir =
+      testing::TempDir() + "task_input_dir_" + std::to_string(getpid());
   mkdir(dir.c_str(), 0755);
   const std::string file = write_file("x");
   static TaskInput in;
-  EXPECT_EXIT(open_input(in, "no such file.sis"), testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(open_input(in, "no such file.sis"), testing::ExitedWithCode(2),
+              "");
   EXPECT_EXIT(open_input(in, dir.c_str()), testing::ExitedWithCode(5), "");
   EXPECT_EXIT(open_input(in, (file + "/x.sis").c_str()),
               testing::ExitedWithCode(3), "");

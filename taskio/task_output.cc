@@ -14,8 +14,9 @@ struct DigitPairs {
 constexpr DigitPairs make_digit_pairs() {
   DigitPairs pairs{};
   for (int i = 0; i < 100; i++) {
-    pairs.text[2 * i] = static_cast<Char>('0' + i / 10);
-    pairs.text[2 * i + 1] = static_cast<Char>('0' + i % 10);
+    Char* const pair = pairs.text + static_cast<size_t>(i) * 2;
+    pair[0] = static_cast<Char>('0' + i / 10);
+    pair[1] = static_cast<Char>('0' + i % 10);
   }
   return pairs;
 }
@@ -51,8 +52,9 @@ void write_int(TaskOutput& out, Longint v, Where where) {
     text[--first] = digit_pairs.text[pair];
   }
   if (magnitude >= 10) {
-    text[--first] = digit_pairs.text[magnitude * 2 + 1];
-    text[--first] = digit_pairs.text[magnitude * 2];
+    const uint32_t pair = magnitude * 2;
+    text[--first] = digit_pairs.text[pair + 1];
+    text[--first] = digit_pairs.text[pair];
   } else {
     text[--first] = static_cast<Char>('0' + magnitude);
   }

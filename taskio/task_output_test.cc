@@ -32,8 +32,10 @@ TEST(TaskOutput, WriteInt) {
     Longint value;
     const char* text;
   } cases[] = {
-      {0, "0"},         {-5, "-5"},
-      {65535, "65535"}, {2147483647, "2147483647"},
+      {0, "0"},
+      {-5, "-5"},
+      {65535, "65535"},
+      {2147483647, "2147483647"},
       {INT32_MIN, "-2147483648"},
   };
   const std::string path = temp_path("int");

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <cstring>
 
-using Integer = int16_t;   // 16-bit signed
-using Word = uint16_t;     // 16-bit unsigned
-using Longint = int32_t;   // 32-bit signed
-using Byte = uint8_t;      // 8-bit unsigned
-using Char = uint8_t;      // one byte, 0 to 255
+using Integer = int16_t;  // 16-bit signed
+using Word = uint16_t;    // 16-bit unsigned
+using Longint = int32_t;  // 32-bit signed
+using Byte = uint8_t;     // 8-bit unsigned
+using Char = uint8_t;     // one byte, 0 to 255
 
 constexpr int block_size = 128;  // bytes per read or write call
 
@@ -56,9 +56,9 @@ constexpr Longint longint_mul(Longint a, Longint b) {
                               static_cast<uint32_t>(b));
 }
 
-// A byte string of at most Max bytes (255 at the most) with its length.  Assigning
-// or appending keeps only the first Max bytes, as a short string declared with
-// a smaller maximum does.
+// A byte string of at most Max bytes (255 at the most) with its length.
+// Assigning or appending keeps only the first Max bytes, as a short string
+// declared with a smaller maximum does.
 template <Byte Max>
 struct ShortString {
   static_assert(Max >= 1);
@@ -83,7 +83,8 @@ int compare_strings(const ShortString<MaxA>& a, const ShortString<MaxB>& b) {
   const int n = a.length < b.length ? a.length : b.length;
   // Most strings differ in their first byte; memcmp takes the long prefixes.
   if (n > 0 && a.text[0] != b.text[0]) return a.text[0] < b.text[0] ? -1 : 1;
-  const int order = n > 1 ? std::memcmp(a.text, b.text, static_cast<size_t>(n)) : 0;
+  const int order =
+      n > 1 ? std::memcmp(a.text, b.text, static_cast<size_t>(n)) : 0;
   if (order != 0) return order;
   return int{a.length} - int{b.length};
 }

@@ -15,35 +15,48 @@ ProgramCase result(const char* name, const std::string& input,
 }
 
 TEST(KavomiProgram, Results) {
-  check_program(kavomi, {
-      result("worked example", example, "3"),
-      result("text ends at the end of the file", example_costs + "feeble ox!", "3"),
-      result("empty text line", example_costs + "\r\nfeeble a\r\n", "0"),
-      result("file ends after the costs", "1 2 3 4 5 6", "0"),
-      result("file ends after the costs line", example_costs, "0"),
-      result("empty file", "", "0"),
-      result("no letters", example_costs + "0123 ,.;!?\t\x01\x7F\x80\xFF{`@[\r\n", "0"),
-      result("uppercase letters are no letters", example_costs + "FEEBLE\r\n", "0"),
-      result("uppercase first letter", example_costs + "Feeble\r\n", "0"),
-      result("a one-letter word", example_costs + "feeble a\r\n", "-1"),
-      result("two vowels", example_costs + "aa\r\n", "-1"),
-      result("consonant vowel consonant", example_costs + "bab\r\n", "-1"),
-      result("y is a consonant in eye", example_costs + "eye\r\n", "-1"),
-      result("y is a consonant in ya", example_costs + "ya\r\n", "0"),
-      result("a digit splits a word", example_costs + "fee1ble\r\n", "0"),
-      result("negative costs wrap", "-1 -1 1 1 0 0\r\nfeeble\r\n", "65531"),
-      result("totals past 65535 wrap", "30000 30000 1 1 0 0\r\nfeeble\r\n", "24462"),
-      result("the maximum wraps to 0", "2 0 32767 32767 0 0\r\nfeeble ba\r\n", "65530"),
-      result("40000 is stored as -25536", "40000 2 3 4 5 6\r\nfeeble\r\n", "14459"),
-      result("costs keep their low 16 bits", "65537 2 3 4 5 6\r\nfeeble ox!\r\n", "3"),
-      result("costs on six lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nfeeble ox!\r\n", "3"),
-      result("further fields on the sixth line", "1 2 3 4 5 6 7 a\r\nfeeble ox!\r\n", "3"),
-      result("lf line ends: no text", "1 2 3 4 5 6\nfeeble ox!\n", "0"),
-      result("lf line ends: the text follows the next cr",
-             "1 2 3 4 5 6\na\r\nfeeble ox!\r\n", "3"),
-      result("a lone lf belongs to the text", example_costs + "feeble\na\r\n", "-1"),
-      result("ctrl-z ends the text", example_costs + "feeble\x1A a\r\n", "3"),
-  });
+  check_program(
+      kavomi,
+      {
+          result("worked example", example, "3"),
+          result("text ends at the end of the file",
+                 example_costs + "feeble ox!", "3"),
+          result("empty text line", example_costs + "\r\nfeeble a\r\n", "0"),
+          result("file ends after the costs", "1 2 3 4 5 6", "0"),
+          result("file ends after the costs line", example_costs, "0"),
+          result("empty file", "", "0"),
+          result("no letters",
+                 example_costs + "0123 ,.;!?\t\x01\x7F\x80\xFF{`@[\r\n", "0"),
+          result("uppercase letters are no letters",
+                 example_costs + "FEEBLE\r\n", "0"),
+          result("uppercase first letter", example_costs + "Feeble\r\n", "0"),
+          result("a one-letter word", example_costs + "feeble a\r\n", "-1"),
+          result("two vowels", example_costs + "aa\r\n", "-1"),
+          result("consonant vowel consonant", example_costs + "bab\r\n", "-1"),
+          result("y is a consonant in eye", example_costs + "eye\r\n", "-1"),
+          result("y is a consonant in ya", example_costs + "ya\r\n", "0"),
+          result("a digit splits a word", example_costs + "fee1ble\r\n", "0"),
+          result("negative costs wrap", "-1 -1 1 1 0 0\r\nfeeble\r\n", "65531"),
+          result("totals past 65535 wrap", "30000 30000 1 1 0 0\r\nfeeble\r\n",
+                 "24462"),
+          result("the maximum wraps to 0",
+                 "2 0 32767 32767 0 0\r\nfeeble ba\r\n", "65530"),
+          result("40000 is stored as -25536", "40000 2 3 4 5 6\r\nfeeble\r\n",
+                 "14459"),
+          result("costs keep their low 16 bits",
+                 "65537 2 3 4 5 6\r\nfeeble ox!\r\n", "3"),
+          result("costs on six lines",
+                 "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nfeeble ox!\r\n", "3"),
+          result("further fields on the sixth line",
+                 "1 2 3 4 5 6 7 a\r\nfeeble ox!\r\n", "3"),
+          result("lf line ends: no text", "1 2 3 4 5 6\nfeeble ox!\n", "0"),
+          result("lf line ends: the text follows the next cr",
+                 "1 2 3 4 5 6\na\r\nfeeble ox!\r\n", "3"),
+          result("a lone lf belongs to the text",
+                 example_costs + "feeble\na\r\n", "-1"),
+          result("ctrl-z ends the text", example_costs + "feeble\x1A a\r\n",
+                 "3"),
+      });
 }
 
 // A word of 1000 letters: "ba" 497 times, each piece costing 1, then
@@ -57,16 +70,20 @@ const std::string long_word = [] {
 
 TEST(KavomiProgram, TextLimit) {
   ASSERT_EQ(long_word.size(), 1000u);
-  check_program(kavomi, {
-      result("1000 bytes are read in full", example_costs + long_word + "\r\n", "3"),
-      result("1000 bytes up to the end of the file", example_costs + long_word, "3"),
-      {"1001 bytes are outside the limits", example_costs + long_word + "a\r\n",
-       201, std::nullopt},
-      {"1001 bytes up to the end of the file", example_costs + long_word + " ",
-       201, std::nullopt},
-      {"1001 bytes leave the previous output", example_costs + long_word + "a\r\n",
-       201, previous_output, Setup::output_exists},
-  });
+  check_program(kavomi,
+                {
+                    result("1000 bytes are read in full",
+                           example_costs + long_word + "\r\n", "3"),
+                    result("1000 bytes up to the end of the file",
+                           example_costs + long_word, "3"),
+                    {"1001 bytes are outside the limits",
+                     example_costs + long_word + "a\r\n", 201, std::nullopt},
+                    {"1001 bytes up to the end of the file",
+                     example_costs + long_word + " ", 201, std::nullopt},
+                    {"1001 bytes leave the previous output",
+                     example_costs + long_word + "a\r\n", 201, previous_output,
+                     Setup::output_exists},
+                });
 }
 
 TEST(KavomiProgram, Failures) {

@@ -21,7 +21,8 @@ std::string repeated_text(const std::string& piece, int times) {
 
 std::string every_byte(bool descending) {
   std::string s;
-  for (int b = 0; b < 256; b++) s += static_cast<char>(descending ? 255 - b : b);
+  for (int b = 0; b < 256; b++)
+    s += static_cast<char>(descending ? 255 - b : b);
   return s;
 }
 
@@ -34,7 +35,8 @@ struct Hostile {
 };
 const Hostile hostile[] = {
     {"100 MB without CR", "1 2 3\n", 100 * megabyte / 6},
-    {"100 MB of digits as one token", std::string(4096, '1'), 100 * 256},
+    {"100 MB of digits as one token", std::string(4096, '1'),
+     size_t{100} * 256},
     {"1 MB of Ctrl-Z", std::string(4096, '\x1A'), 256},
     {"every byte value upwards", every_byte(false), 1},
     {"every byte value downwards", every_byte(true), 1},
@@ -51,8 +53,8 @@ struct Answers {
 
 ProgramCase hostile_case(const std::string& name, const std::string& input,
                          size_t repeat, const std::string& outcome) {
-  ProgramCase c{name, input, 0, outcome + "\r\n", Setup::plain, {},
-                memory_limit_kb, repeat};
+  ProgramCase c{name, input,           0,     outcome + "\r\n", Setup::plain,
+                {},   memory_limit_kb, repeat};
   if (outcome[0] == '#') {
     c.status = std::stoi(outcome.substr(1));
     c.output = std::nullopt;
@@ -86,7 +88,8 @@ std::vector<std::string> fifty_words() {
   std::vector<std::string> words;
   for (int i = 0; i < 50; i++) {
     std::string w;
-    for (int j = 0; j < 100; j++) w += static_cast<char>('a' + (i * 7 + j * (i % 5 + 1)) % 26);
+    for (int j = 0; j < 100; j++)
+      w += static_cast<char>('a' + (i * 7 + j * (i % 5 + 1)) % 26);
     words.push_back(w);
   }
   return words;
@@ -111,21 +114,32 @@ std::string fifty_words_sorted() {
 }
 
 const Answers answers[] = {
-    {"brisel", {BRISEL_PATH, "brisel.sis", "brisel.val"}, "32767 12 31\r\n",
+    {"brisel",
+     {BRISEL_PATH, "brisel.sis", "brisel.val"},
+     "32767 12 31\r\n",
      {"1900 1 28", "#106", "1899 12 31", "1899 12 31", "#106", "32767 12 31"}},
-    {"gorlin", {GORLIN_PATH, "gorlin.sis", "gorlin.val"}, "9 10\r\n0 10\r\n",
+    {"gorlin",
+     {GORLIN_PATH, "gorlin.sis", "gorlin.val"},
+     "9 10\r\n0 10\r\n",
      {"1/2", "#106", "1/1", "1/1", "#106", "1000000000/1000000000"}},
     // "ba" 500 times has the one cover of pattern 1 alone: a byte lost
     // would leave a "b" without one.
-    {"kavomi", {KAVOMI_PATH, "kavomi.sis", "kavomi.val"},
+    {"kavomi",
+     {KAVOMI_PATH, "kavomi.sis", "kavomi.val"},
      "1 2 3 4 5 6\r\n" + repeated_text("ba", 500) + "\r\n",
      {"0", "#106", "0", "0", "#106", "0"}},
-    {"kintra", {KINTRA_PATH, "kintra.sis", "kintra.val"}, thousand_records(),
+    {"kintra",
+     {KINTRA_PATH, "kintra.sis", "kintra.val"},
+     thousand_records(),
      {"0", "#106", "0", "0", "#106", "1\r\n1 2 3"}},
-    {"tulsen_letters", {TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"},
-     two_long_letter_sets(), {"#100", "#100", "#100", "#100", "#100", "{a,z}"}},
-    {"tulsen_words", {TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"},
-     fifty_word_union(), {"#201", "#201", "#201", "#201", "#201", fifty_words_sorted()}},
+    {"tulsen_letters",
+     {TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"},
+     two_long_letter_sets(),
+     {"#100", "#100", "#100", "#100", "#100", "{a,z}"}},
+    {"tulsen_words",
+     {TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"},
+     fifty_word_union(),
+     {"#201", "#201", "#201", "#201", "#201", fifty_words_sorted()}},
 };
 
 TEST(LargeInputs, EveryTool) {

@@ -52,20 +52,13 @@ void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
   const std::string output = dir + "/" + tool.output_name;
   if (c.input) write_file(input, *c.input, c.input_repeat);
   switch (c.setup) {
-    case Setup::plain:
-      break;
-    case Setup::input_is_directory:
-      mkdir(input.c_str(), 0755);
-      break;
-    case Setup::output_is_directory:
-      mkdir(output.c_str(), 0755);
-      break;
+    case Setup::plain: break;
+    case Setup::input_is_directory: mkdir(input.c_str(), 0755); break;
+    case Setup::output_is_directory: mkdir(output.c_str(), 0755); break;
     case Setup::output_is_full:
       ASSERT_EQ(symlink("/dev/full", output.c_str()), 0);
       break;
-    case Setup::output_exists:
-      write_file(output, previous_output);
-      break;
+    case Setup::output_exists: write_file(output, previous_output); break;
   }
 }
 
@@ -77,7 +70,9 @@ struct RunResult {
 RunResult run_in(const std::string& dir, const char* path,
                  const std::vector<std::string>& launcher) {
   std::vector<char*> argv;
-  for (const std::string& word : launcher) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.reserve(launcher.size() + 2);
+  for (const std::string& word : launcher)
+    argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(const_cast<char*>(path));
   argv.push_back(nullptr);
   int out[2];
@@ -127,7 +122,8 @@ bool is_failure_line(const std::string& text, int code) {
   char head[32];
   snprintf(head, sizeof head, "Runtime error %03d at ", code);
   const std::string prefix = head;
-  if (text.size() != prefix.size() + 12 || text.compare(0, prefix.size(), prefix) != 0) {
+  if (text.size() != prefix.size() + 12 ||
+      text.compare(0, prefix.size(), prefix) != 0) {
     return false;
   }
   const std::string location = text.substr(prefix.size());
@@ -148,7 +144,8 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   // The peak memory is measured from a small parent, see peak_memory.cc.
   const std::string memory_file = dir + ".peak";
   std::vector<std::string> launcher = c.launcher;
-  if (c.memory_kb != 0) launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
+  if (c.memory_kb != 0)
+    launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
   const RunResult run = run_in(dir, tool.path, launcher);
   const std::optional<std::string> output =
       read_file(dir + "/" + tool.output_name);

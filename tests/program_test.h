@@ -26,7 +26,8 @@ struct ProgramCase {
   std::string name;
   std::optional<std::string> input;  // the input file's bytes; none: no file
   int status;                        // 0, or the failure code
-  std::optional<std::string> output; // the output file afterwards; none: no file
+  std::optional<std::string>
+      output;  // the output file afterwards; none: no file
   Setup setup = Setup::plain;
   std::vector<std::string> launcher = {};  // a command that runs the tool
   long memory_kb = 0;  // when set, the most resident memory the run may use

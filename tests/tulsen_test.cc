@@ -66,7 +66,8 @@ std::string word_list(int from, int to, bool reversed = false) {
   return list;
 }
 
-const std::string alphabet = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
+const std::string alphabet =
+    "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
 
 TEST(TulsenProgram, SetNotation) {
   check_both({
@@ -118,8 +119,12 @@ TEST(TulsenProgram, LetterRules) {
        "{" + std::string(alphabet.rbegin(), alphabet.rend()) + "}+{}\r\n",
        writes("{" + alphabet + "}"), writes("{" + alphabet + "}")},
       {"ctrl-z and high bytes in the data are non-letters",
-       "{a\x1A" "b\xE9" "c}+{\x1A}\r\n", writes("{a,b,c}"), writes("{,a,b,c}")},
-      {"a ctrl-z byte as the operator", "{a}\x1A{b}", writes("{}"), writes("{}")},
+       "{a\x1A"
+       "b\xE9"
+       "c}+{\x1A}\r\n",
+       writes("{a,b,c}"), writes("{,a,b,c}")},
+      {"a ctrl-z byte as the operator", "{a}\x1A{b}", writes("{}"),
+       writes("{}")},
   });
 }
 
@@ -139,7 +144,8 @@ TEST(TulsenProgram, WordRules) {
        writes("{b,c}"), writes("{,b,c}")},
       {"a prefix comes first", "{abc,ab}+{a}\r\n", writes("{a,b,c}"),
        writes("{a,ab,abc}")},
-      {"repeated words, union", "{a,a}+{a}\r\n", writes("{a}"), writes("{a,a}")},
+      {"repeated words, union", "{a,a}+{a}\r\n", writes("{a}"),
+       writes("{a,a}")},
       {"repeated words, intersection", "{a,a}*{a}\r\n", writes("{a}"),
        writes("{a}")},
       {"repeated words, difference", "{a,a}-{a}\r\n", writes("{}"),
@@ -153,27 +159,28 @@ TEST(TulsenProgram, WordRules) {
       {"only the empty word is written as the empty set", "{,}+{}\r\n",
        writes("{}"), writes("{}")},
       {"two empty words", "{,,}+{}\r\n", writes("{}"), writes("{,}")},
-      {"a long word keeps 100 letters", "{" + std::string(75 * 2, 'x') + "b}+{}",
+      {"a long word keeps 100 letters", "{" + std::string(150, 'x') + "b}+{}",
        writes("{b,x}"), writes("{" + std::string(100, 'x') + "}")},
       {"words equal in their first 100 letters are equal",
-       "{" + a100 + "b}*{" + a100 + "c}", writes("{a}"), writes("{" + a100 + "}")},
-      {"50 words, given backwards",
-       "{" + word_list(0, 50, true) + "}+{}\r\n", writes("{" + alphabet + "}"),
-       writes("{" + word_list(0, 50) + "}")},
+       "{" + a100 + "b}*{" + a100 + "c}", writes("{a}"),
+       writes("{" + a100 + "}")},
+      {"50 words, given backwards", "{" + word_list(0, 50, true) + "}+{}\r\n",
+       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
       {"50 non-letters before the brace fill the table",
        "{" + std::string(49, ',') + "}+{}\r\n", writes("{}"),
        writes("{" + std::string(48, ',') + "}")},
       {"a union of exactly 50",
        "{" + word_list(25, 50) + "}+{" + word_list(0, 25, true) + "}\r\n",
        writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
-      {"two full sets, union", "{" + word_list(0, 50) + "}+{" +
-       word_list(0, 50, true) + "}", writes("{" + alphabet + "}"),
-       writes("{" + word_list(0, 50) + "}")},
-      {"two full sets, intersection", "{" + word_list(0, 50) + "}*{" +
-       word_list(0, 50, true) + "}", writes("{" + alphabet + "}"),
-       writes("{" + word_list(0, 50) + "}")},
-      {"two full sets, difference", "{" + word_list(0, 50) + "}-{" +
-       word_list(0, 50, true) + "}", writes("{}"), writes("{}")},
+      {"two full sets, union",
+       "{" + word_list(0, 50) + "}+{" + word_list(0, 50, true) + "}",
+       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+      {"two full sets, intersection",
+       "{" + word_list(0, 50) + "}*{" + word_list(0, 50, true) + "}",
+       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+      {"two full sets, difference",
+       "{" + word_list(0, 50) + "}-{" + word_list(0, 50, true) + "}",
+       writes("{}"), writes("{}")},
   });
 }
 
@@ -193,15 +200,16 @@ TEST(TulsenProgram, Limits) {
        stops(201)},
       {"a letter as the first byte of the second set", "{a}+b}\r\n",
        writes("{a,b}"), stops(201)},
-      {"the second set is read without an operator", "{a}/b}\r\n",
-       writes("{}"), stops(201)},
-      {"51 non-letters before the brace", fifty_open + ",}+{}\r\n", writes("{}"),
+      {"the second set is read without an operator", "{a}/b}\r\n", writes("{}"),
        stops(201)},
+      {"51 non-letters before the brace", fifty_open + ",}+{}\r\n",
+       writes("{}"), stops(201)},
       {"51 non-letters in the second set without an operator",
        "{a}/" + fifty_open + ",}\r\n", writes("{}"), stops(201)},
       {"a ctrl-z byte opens the 51st element", fifty_open + "\x1A}+{}\r\n",
        writes("{}"), stops(201)},
-      {"a union of 51", "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
+      {"a union of 51",
+       "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
        writes("{" + alphabet + "}"), stops(201)},
   });
 }
@@ -212,9 +220,10 @@ TEST(TulsenProgram, Failures) {
       io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100);
   std::vector<ProgramCase> word_cases =
       io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100);
-  word_cases.push_back({"a union beyond the limits leaves the previous output",
-                        "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
-                        201, previous_output, Setup::output_exists});
+  word_cases.push_back(
+      {"a union beyond the limits leaves the previous output",
+       "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}", 201,
+       previous_output, Setup::output_exists});
   {
     SCOPED_TRACE("tulsen_letters");
     check_program(letters, letter_cases);
@@ -263,7 +272,8 @@ TEST(TulsenProgram, RandomLetterExpressionsAgree) {
     }
     const Outcome outcome = writes("{" + result + "}");
     expressions.push_back({"round " + std::to_string(round),
-                           texts[0] + op + texts[1] + "\r\n", outcome, outcome});
+                           texts[0] + op + texts[1] + "\r\n", outcome,
+                           outcome});
   }
   check_both(expressions);
 }

@@ -18,7 +18,8 @@ inline constexpr char output_name[] = "tulsen.val";
 
 // The letters "a" to "z"; every other byte of a set text is a non-letter,
 // "{", "," and "}" included.
-inline constexpr CharSet letter_chars = make_char_set("abcdefghijklmnopqrstuvwxyz");
+inline constexpr CharSet letter_chars =
+    make_char_set("abcdefghijklmnopqrstuvwxyz");
 
 // The output frame.  On input only set_close has a meaning: it ends a set
 // text.

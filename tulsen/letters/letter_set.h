@@ -18,7 +18,9 @@ struct LetterSet {
 constexpr int letter_index(Char c) { return c - first_letter; }
 
 // The letter of flag index i.  Preconditions: 0 <= i < alphabet_size.
-constexpr Char index_letter(int i) { return static_cast<Char>(first_letter + i); }
+constexpr Char index_letter(int i) {
+  return static_cast<Char>(first_letter + i);
+}
 
 // Each sets every flag of `result` from `first` and `second`: members of
 // either, of `first` but not `second`, or of both.  `result` may be one of

@@ -35,8 +35,7 @@ int main() {
     case SetOperation::intersect:
       intersect_letters(first_set, second_set, result_set);
       break;
-    case SetOperation::none:
-      break;
+    case SetOperation::none: break;
   }
 
   open_output(output, output_name);

@@ -37,8 +37,7 @@ int main() {
     case SetOperation::intersect:
       merge_intersection(first_set, second_set, result_set);
       break;
-    case SetOperation::none:
-      break;
+    case SetOperation::none: break;
   }
 
   open_output(output, output_name);

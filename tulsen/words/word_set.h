@@ -13,8 +13,8 @@
 
 #include "taskio/types.h"
 
-constexpr Integer max_elements = 50;        // element slots of a set
-constexpr Byte max_element_length = 100;    // letters a word keeps
+constexpr Integer max_elements = 50;      // element slots of a set
+constexpr Byte max_element_length = 100;  // letters a word keeps
 
 // One element: a word of letters, perhaps empty.  A longer word keeps its
 // first max_element_length letters.

@@ -78,7 +78,8 @@ TEST(WordSet, SortMatchesStdSort) {
 // every word of the result occurs max(a, b), a - b or min(a, b) times, counted
 // independently, and the result is in ascending order.
 TEST(WordSet, MergesCountOccurrences) {
-  static const char* const pool[] = {"", "a", "ab", "abc", "b", "ba", "bab", "z"};
+  static const char* const pool[] = {"",  "a",  "ab",  "abc",
+                                     "b", "ba", "bab", "z"};
   std::mt19937 random(20261222);
   auto draw = [&random] {
     Words words(std::uniform_int_distribution<size_t>(0, 25)(random));
@@ -100,7 +101,8 @@ TEST(WordSet, MergesCountOccurrences) {
     for (const char* w : pool) {
       if (std::max(a[w], b[w]) > 0) union_counts[w] = std::max(a[w], b[w]);
       if (a[w] > b[w]) difference_counts[w] = a[w] - b[w];
-      if (std::min(a[w], b[w]) > 0) intersection_counts[w] = std::min(a[w], b[w]);
+      if (std::min(a[w], b[w]) > 0)
+        intersection_counts[w] = std::min(a[w], b[w]);
     }
 
     WordSet result{};
@@ -133,7 +135,8 @@ TEST(WordSet, UnionBeyondTheTableStops) {
   WordSet first = word_set(first_words);
   WordSet second = word_set(second_words);
   static WordSet result;
-  EXPECT_EXIT(merge_union(first, second, result), testing::ExitedWithCode(201), "");
+  EXPECT_EXIT(merge_union(first, second, result), testing::ExitedWithCode(201),
+              "");
   second_words.pop_back();  // 50 fit exactly
   second = word_set(second_words);
   merge_union(first, second, result);
