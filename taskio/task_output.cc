@@ -23,6 +23,31 @@ constexpr DigitPairs make_digit_pairs() {
 
 constexpr DigitPairs digit_pairs = make_digit_pairs();
 
+// Writes the decimal digits of magnitude backwards, ending just before
+// `end`.  Returns where they begin.
+Char* put_digits(uint32_t magnitude, Char* end) {
+  while (magnitude >= 100) {
+    const uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    *--end = digit_pairs.text[pair + 1];
+    *--end = digit_pairs.text[pair];
+  }
+  if (magnitude >= 10) {
+    const uint32_t pair = magnitude * 2;
+    *--end = digit_pairs.text[pair + 1];
+    *--end = digit_pairs.text[pair];
+  } else {
+    *--end = static_cast<Char>('0' + magnitude);
+  }
+  return end;
+}
+
+int digit_count(uint32_t magnitude) {
+  int n = 1;
+  for (uint32_t bound = 10; n < 10 && magnitude >= bound; bound *= 10) n++;
+  return n;
+}
+
 }  // namespace
 
 void flush_buffer(TaskOutput& out, Where where) {
@@ -43,23 +68,18 @@ void write_int(TaskOutput& out, Longint v, Where where) {
   // The magnitude in unsigned arithmetic, so -2147483648 has one too.
   uint32_t magnitude = static_cast<uint32_t>(v);
   if (v < 0) magnitude = 0u - magnitude;
-  Char text[11];  // "-2147483648" at most, built from its end
-  int first = 11;
-  while (magnitude >= 100) {
-    const uint32_t pair = magnitude % 100 * 2;
-    magnitude /= 100;
-    text[--first] = digit_pairs.text[pair + 1];
-    text[--first] = digit_pairs.text[pair];
+  const int length = digit_count(magnitude) + (v < 0 ? 1 : 0);
+  if (out.count + length < block_size) {  // the common case: no block fills
+    Char* const first = out.buffer + out.count;
+    out.count += length;
+    put_digits(magnitude, first + length);
+    if (v < 0) *first = '-';
+    return;
   }
-  if (magnitude >= 10) {
-    const uint32_t pair = magnitude * 2;
-    text[--first] = digit_pairs.text[pair + 1];
-    text[--first] = digit_pairs.text[pair];
-  } else {
-    text[--first] = static_cast<Char>('0' + magnitude);
-  }
-  if (v < 0) text[--first] = '-';
-  write_bytes(out, text + first, 11 - first, where);
+  Char text[11];  // "-2147483648" at most
+  Char* const first = put_digits(magnitude, text + 11) - (v < 0 ? 1 : 0);
+  if (v < 0) *first = '-';
+  write_bytes(out, first, length, where);
 }
 
 void write_bytes(TaskOutput& out, const Char* bytes, int length, Where where) {

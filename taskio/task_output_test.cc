@@ -84,8 +84,17 @@ TEST(TaskOutput, BlockBoundary) {
   write_int(out, -12345);
   end_line(out);
   EXPECT_EQ(file_bytes(path).size(), 128u);
+  // A number that fills the second block midway.
+  std::string second = "-12345\r\n";
+  while (second.size() < 123) {
+    write_char(out, 'x');
+    second += 'x';
+  }
+  write_int(out, INT32_MIN);
+  second += "-2147483648";
+  EXPECT_EQ(file_bytes(path), expected + second.substr(0, 128));
   close_output(out);
-  EXPECT_EQ(file_bytes(path), expected + "-12345\r\n");
+  EXPECT_EQ(file_bytes(path), expected + second);
   unlink(path.c_str());
 }
 
