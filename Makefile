@@ -4,11 +4,12 @@
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
+#   make bench        instructions and wall time of the tools against /bin/true
 
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: build run check check-slow coverage install clean
+.PHONY: build run check check-slow coverage bench install clean
 
 build:
 	cmake --preset $(PRESET)
@@ -35,6 +36,9 @@ coverage:
 	ctest --preset coverage --parallel 4 --label-exclude slow
 	$(GCOVR) --txt
 	$(GCOVR) --txt --branches
+
+bench:
+	bench/run
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
