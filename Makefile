@@ -6,12 +6,13 @@
 #   make coverage     line and branch coverage of the tools and taskio
 #   make package      a Debian package of the six programs (build/default/*.deb)
 #   make lint         clang-format and clang-tidy over the tree
+#   make bench        instructions and wall time of the tools against /bin/true
 
 PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build run check check-slow coverage install package lint clean
+.PHONY: build run check check-slow coverage bench install package lint clean
 
 build:
 	cmake --preset $(PRESET)
@@ -38,6 +39,9 @@ coverage:
 	ctest --preset coverage --parallel 4 --label-exclude slow
 	$(GCOVR) --txt
 	$(GCOVR) --txt --branches
+
+bench:
+	bench/run
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
