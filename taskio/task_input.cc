@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr int max_token_length = 32;  // bytes of a token that are converted
@@ -109,24 +111,30 @@ Longint read_int_any(TaskInput& in, Where where) {
 
 int read_run(TaskInput& in, const CharSet& members, Char* to, int room,
              Where where) {
-  // A local copy of the set and of the cursor: a byte stored through `to`
-  // could otherwise be any of them, and each would be loaded again per byte.
+  // A local copy of the set: a byte stored through `to` could otherwise be
+  // part of it, and it would be loaded again for every byte.
   const CharSet set = members;
-  Char* next = to;
-  Char* const last = to + room;
+  // Unless the set holds Ctrl-Z, the one behind the bytes of the buffer
+  // ends the scan by itself.
+  const bool stops_at_end = !in_set(set, ctrl_z);
+  int stored = 0;
   while (has_byte(in, where)) {
-    const Char* p = in.buffer + in.position;
+    const Char* const first = in.buffer + in.position;
     const Char* const end = in.buffer + in.count;
-    // Stored while there is room, then dropped.
-    const Char* const stop = end - p <= last - next ? end : p + (last - next);
-    for (; p < stop && in_set(set, *p); p++) *next++ = *p;
-    if (p == stop) {
+    const Char* p = first;
+    if (stops_at_end) {
+      while (in_set(set, *p)) p++;
+    } else {
       while (p < end && in_set(set, *p)) p++;
     }
-    in.position = static_cast<int>(p - in.buffer);
+    const int taken = static_cast<int>(p - first);
+    const int kept = taken < room - stored ? taken : room - stored;
+    std::memcpy(to + stored, first, static_cast<size_t>(kept));
+    stored += kept;
+    in.position += taken;
     if (p < end) break;
   }
-  return static_cast<int>(next - to);
+  return stored;
 }
 
 void skip_line_any(TaskInput& in, Where where) {

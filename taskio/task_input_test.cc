@@ -159,30 +159,38 @@ TEST(TaskInput, Reading) {
 
 TEST(TaskInput, ReadRun) {
   static const CharSet digits = make_char_set("0123456789");
+  static const CharSet with_ctrl_z = make_char_set("12\x1A");
   static const struct {
     const char* name;
+    const CharSet* set;
     std::string bytes;
     int room;
     std::string stored;
     Char next;  // what read_char gives after the run
   } cases[] = {
-      {"stops before the first other byte", "123x", 10, "123", 'x'},
-      {"drops what has no room", "123456x", 4, "1234", 'x'},
-      {"nothing to take", "x1", 10, "", 'x'},
-      {"runs to the end of the file", "12", 10, "12", 0x1A},
-      {"ctrl-z is an ordinary byte",
-       "1\x1A"
-       "2",
-       10, "1", 0x1A},
-      {"across a block boundary", std::string(130, '7') + "x", 200,
+      {"stops before the first other byte", &digits, "123x", 10, "123", 'x'},
+      {"drops what has no room", &digits, "123456x", 4, "1234", 'x'},
+      {"nothing to take", &digits, "x1", 10, "", 'x'},
+      {"runs to the end of the file", &digits, "12", 10, "12", 0x1A},
+      {"ctrl-z is an ordinary byte", &digits, std::string("1\x1A") + "2", 10,
+       "1", 0x1A},
+      {"across a block boundary", &digits, std::string(130, '7') + "x", 200,
        std::string(130, '7'), 'x'},
+      {"no room across a block boundary", &digits, std::string(300, '7') + "x",
+       100, std::string(100, '7'), 'x'},
+      {"a set that holds ctrl-z", &with_ctrl_z,
+       std::string("1\x1A") + "2\x1A" + "3", 10, std::string("1\x1A") + "2\x1A",
+       '3'},
+      {"a set that holds ctrl-z, across a block boundary", &with_ctrl_z,
+       std::string(128, '1') + "\x1A" + "2x", 200,
+       std::string(128, '1') + "\x1A" + "2", 'x'},
   };
   for (const auto& c : cases) {
     const std::string path = write_file(c.bytes);
     TaskInput in{};
     open_input(in, path.c_str());
     Char to[200];
-    const int stored = read_run(in, digits, to, c.room);
+    const int stored = read_run(in, *c.set, to, c.room);
     EXPECT_EQ(
         std::string(reinterpret_cast<char*>(to), static_cast<size_t>(stored)),
         c.stored)
