@@ -12,14 +12,20 @@
 #ifndef TASKIO_TASK_INPUT_H_
 #define TASKIO_TASK_INPUT_H_
 
+#include <bit>
+#include <cstring>
+
 #include "taskio/run_error.h"
 #include "taskio/types.h"
 
+// Room behind the bytes of a block: a Ctrl-Z that stops the scanning loops
+// at the end of the block without a test of their own, and enough bytes for
+// read_int to look at eight at a time from any position.
+constexpr int buffer_slack = 8;
+
 struct TaskInput {
   int fd;
-  // The bytes read, then a Ctrl-Z that stops the scanning loops at the end
-  // of the block without a test of their own.
-  Char buffer[block_size + 1];
+  Char buffer[block_size + buffer_slack];
   int count;     // bytes in buffer, 0 to block_size; buffer[count] is Ctrl-Z
   int position;  // next unread byte in buffer, 0 to count
   bool at_end;   // the file has no more bytes to give
@@ -92,24 +98,35 @@ inline bool at_file_end(TaskInput& in, Where where) {
   return !has_byte(in, where);
 }
 
-// The common field, blanks and then 1 to 9 decimal digits that end at a blank
-// inside the buffer, cannot overflow: it is taken here without a copy.
-// Everything else, a refill included, goes to read_int_any from the same
-// position, as nothing has been consumed yet.
+// The common field, blanks and then 1 to 8 decimal digits that end at a
+// blank inside the buffer, is taken here, eight bytes at a time.  Everything
+// else, a refill included, goes to read_int_any from the same position, as
+// nothing has been consumed yet.
 inline Longint read_int(TaskInput& in, Where where) {
+  static_assert(std::endian::native == std::endian::little);
   const Char* const end = in.buffer + in.count;  // the Ctrl-Z behind the bytes
   const Char* p = in.buffer + in.position;
   while (*p <= 0x20 && *p != ctrl_z) p++;
-  const Char* const start = p;
-  uint32_t value = 0;  // wraps for a long run of digits, which goes on below
-  for (uint32_t digit; (digit = uint32_t{*p} - '0') <= 9; p++) {
-    value = value * 10 + digit;
-  }
-  if (p > start && p - start <= 9 && p < end && *p <= 0x20) {
-    in.position = static_cast<int>(p - in.buffer);
-    return static_cast<Longint>(value);
-  }
-  return read_int_any(in, where);
+  // The eight bytes from p, the first in the lowest byte, each less '0'.  A
+  // byte below '0' borrows from the bytes behind it, and only those: every
+  // byte up to the first that is no digit comes out exact.
+  uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  const uint64_t digits = bytes - 0x3030303030303030u;
+  // The top bit of each byte that is no digit: below '0' wraps past 0x7F,
+  // above '9' reaches 0x80 once 0x76 is added.
+  const uint64_t others =
+      (digits | (digits + 0x7676767676767676u)) & 0x8080808080808080u;
+  const int n = std::countr_zero(others) / 8;  // the leading digits, 0 to 8
+  if (n == 0 || p + n >= end || p[n] > 0x20) return read_int_any(in, where);
+  // The n digits to the top, zeros ahead of them; then pairs, fours and
+  // eights of digits combined, the first digit the most significant.
+  uint64_t value = digits << (64 - 8 * n);
+  value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFu;
+  value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFu;
+  value = (value * 10000 + (value >> 32)) & 0xFFFFFFFFu;  // below 10^8
+  in.position = static_cast<int>(p + n - in.buffer);
+  return static_cast<Longint>(value);
 }
 
 // The common line end, a CR and the byte behind it inside the buffer, is

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,23 +202,73 @@ TEST(TaskInput, ReadRun) {
   }
 }
 
+// Decimal fields of every length up to ten digits, leading zeros among
+// them, separated by blanks of one to three bytes, so that they fall at
+// every place in a block and across its end.
+TEST(TaskInput, ReadsDecimalFieldsAnywhereInTheBlock) {
+  std::mt19937 random(42);
+  std::string bytes;
+  std::vector<Longint> expected;
+  for (int i = 0; i < 3000; i++) {
+    const int length = std::uniform_int_distribution<int>(1, 10)(random);
+    std::string digits;
+    for (int d = 0; d < length; d++) {
+      digits += static_cast<char>(
+          '0' + std::uniform_int_distribution<int>(0, 9)(random));
+    }
+    if (length == 10) digits[0] = '1';  // stays below 2^31
+    bytes += digits;
+    bytes += std::string(
+        static_cast<size_t>(std::uniform_int_distribution<int>(1, 3)(random)),
+        i % 2 ? ' ' : '\n');
+    expected.push_back(static_cast<Longint>(std::stoll(digits)));
+  }
+  EXPECT_EQ(read_all(bytes, std::string(expected.size(), 'i')), expected);
+}
+
 TEST(TaskInput, InvalidNumbersStopWith106) {
   static const char* const tokens[] = {
-      "+",          "-",          "$",
-      "-$",         "12x",        "0x10",
-      "1e3",        "1.5",        "1,2",
-      "$g",         "+-1",        "--1",
-      "$-1",        "2147483648", "-2147483648",
-      "4294967296", "2684354560", "$100000000",
-      "$FFFFFFFFF", "\x7F",       "12345678901234567890123456789012345",
+      "+",
+      "-",
+      "$",
+      "-$",
+      "12x",
+      "0x10",
+      "1e3",
+      "1.5",
+      "1,2",
+      "$g",
+      "+-1",
+      "--1",
+      "$-1",
+      "2147483648",
+      "-2147483648",
+      "4294967296",
+      "2684354560",
+      "$100000000",
+      "$FFFFFFFFF",
+      "\x7F",
+      "12345678901234567890123456789012345",
+      // The bytes right beside the digits.
+      "12/",
+      "12:",
+      "7;",
+      "1234567?",
+      "1234567@",
   };
+  // As the first field, read with the block, and as a later one, read from
+  // the block in hand.
   for (const char* token : tokens) {
-    const std::string path = write_file(std::string(" ") + token + " 1");
-    TaskInput in{};
-    open_input(in, path.c_str());
-    EXPECT_EXIT(read_int(in), testing::ExitedWithCode(106), "") << token;
-    close_input(in);
-    unlink(path.c_str());
+    for (const char* before : {" ", "0 "}) {
+      const std::string path = write_file(before + std::string(token) + " 1");
+      TaskInput in{};
+      open_input(in, path.c_str());
+      if (before[0] == '0') ASSERT_EQ(read_int(in), 0);
+      EXPECT_EXIT(read_int(in), testing::ExitedWithCode(106), "")
+          << before << token;
+      close_input(in);
+      unlink(path.c_str());
+    }
   }
 }
 
