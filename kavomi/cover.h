@@ -13,8 +13,8 @@
 
 #include "taskio/types.h"
 
-constexpr Integer max_text_length =
-    1000;  // text bytes the position table holds
+// The text bytes that the position table holds.
+constexpr Integer max_text_length = 1000;
 constexpr int pattern_count = 6;
 
 constexpr Char consonant_class = 'X';

@@ -26,10 +26,10 @@ constexpr int error_access_denied = 5;
 constexpr int error_disk_full = 101;
 constexpr int error_invalid_number = 106;
 
-// Codes for input that a tool's tables cannot hold.
-constexpr int error_text_unfinished =
-    100;  // input ended before the text was complete
-constexpr int error_outside_limits = 201;  // input outside the tool's limits
+// Codes for input that a tool's tables cannot hold: input that ended before
+// the text was complete, and input outside the tool's limits.
+constexpr int error_text_unfinished = 100;
+constexpr int error_outside_limits = 201;
 
 // Prints the failure line for `code` at `where` and exits with status `code`.
 // Preconditions: 0 < code <= 255.
