@@ -98,6 +98,16 @@ TEST(TaskOutput, BlockBoundary) {
   unlink(path.c_str());
 }
 
+TEST(TaskOutput, WholeBlocksOnly) {
+  const std::string path = temp_path("whole");
+  TaskOutput out{};
+  open_output(out, path.c_str());
+  for (int i = 0; i < 2 * 128; i++) write_char(out, 'w');
+  close_output(out);
+  EXPECT_EQ(file_bytes(path), std::string(256, 'w'));
+  unlink(path.c_str());
+}
+
 TEST(TaskOutput, Failures) {
   const std::string dir = temp_path("dir");
   mkdir(dir.c_str(), 0755);

@@ -55,6 +55,8 @@ const Fault faults[] = {
      Left::previous},
     {"input open, too many files", false, "openat:error=EMFILE", 4,
      Left::previous},
+    {"input status, other error", false, "%fstat:error=EOVERFLOW", 75,
+     Left::previous},
     {"input read, I/O error", false, "read:error=EIO", 5, Left::previous},
     {"input read, other error", false, "read:error=EOVERFLOW", 75,
      Left::previous},
