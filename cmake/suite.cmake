@@ -61,6 +61,11 @@ function(unit_test name)
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS")
   add_executable(${name} ${TEST_UNPARSED_ARGUMENTS})
+  # GCC 12 warns of overlapping copies inside std::string's own code, where
+  # there are none.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${TEST_LIBS} GTest::gtest_main)
   if(TEST_SLOW)

@@ -268,7 +268,9 @@ TEST(TaskInput, InvalidNumbersStopWith106) {
       const std::string path = write_file(before + std::string(token) + " 1");
       TaskInput in{};
       open_input(in, path.c_str());
-      if (before[0] == '0') ASSERT_EQ(read_int(in), 0);
+      if (before[0] == '0') {
+        ASSERT_EQ(read_int(in), 0);
+      }
       EXPECT_EXIT(read_int(in), testing::ExitedWithCode(106), "")
           << before << token;
       close_input(in);
