@@ -40,6 +40,13 @@ struct Tool {
   const char* output_name;  // for example "brisel.val"
 };
 
+// A run that succeeds and writes `line` and CR LF, its whole output.
+inline ProgramCase writes_line(const std::string& name,
+                               const std::string& input,
+                               const std::string& line) {
+  return {name, input, 0, line + "\r\n"};
+}
+
 // Runs every case; reports each difference tagged with the case's name.
 // Standard output must be empty for status 0, otherwise the one failure line
 // "Runtime error NNN at XXXX:XXXX." CR LF with the status as NNN.
