@@ -47,10 +47,6 @@ constexpr Longint longint_add(Longint a, Longint b) {
   return static_cast<Longint>(static_cast<uint32_t>(a) +
                               static_cast<uint32_t>(b));
 }
-constexpr Longint longint_sub(Longint a, Longint b) {
-  return static_cast<Longint>(static_cast<uint32_t>(a) -
-                              static_cast<uint32_t>(b));
-}
 constexpr Longint longint_mul(Longint a, Longint b) {
   return static_cast<Longint>(static_cast<uint32_t>(a) *
                               static_cast<uint32_t>(b));
@@ -62,7 +58,6 @@ constexpr Longint longint_mul(Longint a, Longint b) {
 template <Byte Max>
 struct ShortString {
   static_assert(Max >= 1);
-  static constexpr Byte max_length = Max;
   Byte length;
   Char text[Max];
 };

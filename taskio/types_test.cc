@@ -15,7 +15,6 @@ TEST(Types, WrapAround) {
   EXPECT_EQ(integer_add(32767, 1), -32768);
   EXPECT_EQ(integer_sub(-32768, 1), 32767);
   EXPECT_EQ(longint_add(2147483647, 1), INT32_MIN);
-  EXPECT_EQ(longint_sub(INT32_MIN, 1), 2147483647);
   EXPECT_EQ(longint_mul(65536, 65536), 0);
   EXPECT_EQ(longint_mul(11 * 11 * 11, 11 * 11 * 11 * 11 * 11 * 11),
             -1937019605);  // 11^9 - 2^32
