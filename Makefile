@@ -21,10 +21,17 @@ build:
 run: build
 	examples/run $(BUILD)
 
+# The tests need GoogleTest; a build without it has no tests to run.
+NEED_TESTS = @test -f $(BUILD)/CTestTestfile.cmake || { \
+	echo "make: the tests need GoogleTest: apt-get install libgtest-dev" >&2; \
+	exit 1; }
+
 check: build
+	$(NEED_TESTS)
 	ctest --preset $(PRESET) --parallel 4 --label-exclude slow
 
 check-slow: build
+	$(NEED_TESTS)
 	ctest --preset $(PRESET) --label-regex slow
 
 # Coverage of the code that ships: everything but the tests.
@@ -46,8 +53,12 @@ bench:
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
+# The package's times are those of the last commit, so two packages of one
+# commit are the same byte for byte.
+COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
+
 package: build
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME)) cpack -G DEB
 
 # clang-tidy reads the compile commands of the default build.
 lint:
