@@ -11,18 +11,30 @@ set(SISVAL_MAINTAINER "sisval maintainers <maintainers@example.org>")
 set(doc_dir share/doc/${PROJECT_NAME})
 set(made_dir ${CMAKE_BINARY_DIR}/package)
 file(MAKE_DIRECTORY ${made_dir})
+# The files below are made when CMake configures; a change to their sources
+# configures again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+             ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+             ${PROJECT_SOURCE_DIR}/package/description.txt)
 
-# The README up to its developers' half: what a user of the installed
-# programs needs, without the make targets an installed system lacks.
+# The users' half of the README, up to its developers' half and without its
+# "Installing" section: what a user of the installed programs needs, and no
+# make targets, which an installed system lacks.
 function(write_users_readme out)
   file(READ ${PROJECT_SOURCE_DIR}/README.md text)
-  string(FIND "${text}" "\n## For developers" end)
-  if(end LESS 0)
-    message(FATAL_ERROR "README.md has no \"## For developers\" heading")
+  string(FIND "${text}" "\n## Installing\n" install_start)
+  string(FIND "${text}" "\n## Running" install_end)
+  string(FIND "${text}" "\n## For developers\n" users_end)
+  if(install_start LESS 0 OR install_end LESS install_start
+     OR users_end LESS install_end)
+    message(FATAL_ERROR "README.md lacks its \"## Installing\", \"## Running\" "
+                        "or \"## For developers\" heading")
   endif()
-  math(EXPR end "${end} + 1")
-  string(SUBSTRING "${text}" 0 ${end} users)
-  file(WRITE ${out} "${users}")
+  string(SUBSTRING "${text}" 0 ${install_start} before)
+  math(EXPR length "${users_end} + 1 - ${install_end}")
+  string(SUBSTRING "${text}" ${install_end} ${length} after)
+  file(WRITE ${out} "${before}${after}")
 endfunction()
 
 # LICENSE as a Debian machine-readable copyright file: its copyright line,
