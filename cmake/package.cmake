@@ -130,15 +130,6 @@ function(write_debian_changelog out)
   file(WRITE ${out} "${text}${trailer}")
 endfunction()
 
-# gzip_at_build(name source compressed): compresses `source` with gzip -9n
-# (no name, no time in the header) into `compressed` as part of `all`.
-function(gzip_at_build name source compressed)
-  add_custom_command(OUTPUT ${compressed}
-                     COMMAND gzip -9n -c ${source} > ${compressed}
-                     DEPENDS ${source} VERBATIM)
-  add_custom_target(${name} ALL DEPENDS ${compressed})
-endfunction()
-
 # The Debian source packages whose code the static programs contain: the C
 # library and the compiler's runtime, as "glibc (= VERSION)".  Empty where
 # dpkg does not know the files.
@@ -169,7 +160,8 @@ endfunction()
 write_users_readme(${made_dir}/README.md)
 write_debian_copyright(${made_dir}/copyright)
 write_debian_changelog(${made_dir}/changelog)
-gzip_at_build(debian_changelog ${made_dir}/changelog ${made_dir}/changelog.gz)
+gzip_file(${made_dir}/changelog ${made_dir}/changelog.gz)
+add_custom_target(debian_changelog ALL DEPENDS ${made_dir}/changelog.gz)
 install(FILES ${made_dir}/README.md ${made_dir}/copyright
               ${made_dir}/changelog.gz
         DESTINATION ${doc_dir})

@@ -74,3 +74,13 @@ function(unit_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# gzip_file(source compressed): makes `compressed` from `source` at build
+# time with gzip -9n, the most compression and no name or time in the
+# header, so the same source gives the same bytes, as Debian asks of
+# manual pages and changelogs.
+function(gzip_file source compressed)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND gzip -9n -c ${source} > ${compressed}
+                     DEPENDS ${source} VERBATIM)
+endfunction()
