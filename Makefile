@@ -32,7 +32,7 @@ GCOVR := gcovr --root . --object-directory build/coverage \
 	--exclude 'tests/' --exclude '.*_test\.cc$$' --exclude-unreachable-branches
 
 coverage:
-	command -v gcovr >/dev/null 2>&1 || (apt-get update && apt-get install -y gcovr)
+	scripts/need-packages gcovr:gcovr
 	cmake --preset coverage
 	cmake --build --preset coverage --parallel
 	find build/coverage -name '*.gcda' -delete
