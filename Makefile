@@ -6,7 +6,8 @@
 #   make coverage     line and branch coverage of the tools and taskio
 #   make package      a Debian package of the six programs (build/default/*.deb)
 #   make lint         clang-format and clang-tidy over the tree
-#   make bench        instructions and wall time of the tools against /bin/true
+#   make bench        instructions and wall time of the tools against their
+#                     floor (build/bench/latest.md)
 
 PRESET ?= default
 BUILD := build/$(PRESET)
@@ -39,7 +40,7 @@ GCOVR := gcovr --root . --object-directory build/coverage \
 	--exclude 'tests/' --exclude '.*_test\.cc$$' --exclude-unreachable-branches
 
 coverage:
-	command -v gcovr >/dev/null 2>&1 || (apt-get update && apt-get install -y gcovr)
+	scripts/need-packages gcovr:gcovr
 	cmake --preset coverage
 	cmake --build --preset coverage --parallel
 	find build/coverage -name '*.gcda' -delete

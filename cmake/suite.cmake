@@ -15,6 +15,32 @@ if(SUITE_COVERAGE)
   add_compile_definitions(SUITE_COVERAGE)
 endif()
 
+# Hardening, as Debian builds programs that read files from anywhere: stack
+# canaries, the C library's buffer-size checks, marked branch targets, and
+# the relocations read-only once set.  Each of these costs at most 2% of a
+# tool's instructions; -static-pie is left out, as its start-up relocation
+# doubles the instructions of a run on an example.  Only for Linux targets,
+# each flag where the compiler and linker take it (-fcf-protection is x86
+# only), and not in the sanitizer, fuzz and coverage builds.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SUITE_SANITIZE AND NOT SUITE_COVERAGE)
+  include(CheckCXXCompilerFlag)
+  include(CheckLinkerFlag)
+  foreach(flag -fstack-protector-strong -fcf-protection)
+    string(MAKE_C_IDENTIFIER "SUITE_HAS${flag}" have_flag)
+    check_cxx_compiler_flag(${flag} ${have_flag})
+    if(${have_flag})
+      add_compile_options(${flag})
+    endif()
+  endforeach()
+  # The checks need the optimiser; without it glibc warns and checks nothing.
+  add_compile_definitions(
+    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  check_linker_flag(CXX "LINKER:-z,relro,-z,now" SUITE_HAS_RELRO_NOW)
+  if(SUITE_HAS_RELRO_NOW)
+    add_link_options(LINKER:-z,relro,-z,now)
+  endif()
+endif()
+
 # The tools' own code: plain, with no exceptions and no run-time type data.
 function(suite_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
