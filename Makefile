@@ -2,6 +2,9 @@
 #   make run     build, then run every tool on its bundled example
 #   make check   build, then run the whole test suite
 #   make check PRESET=sanitize   the same under the sanitizers
+#   make check HOST=s390x   the whole-program tables against the tools built
+#                     for another host (s390x, armhf, mingw-w64), emulated
+#   make check-hosts  the same for every host
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
 #   make package      a Debian package of the six programs (build/default/*.deb)
@@ -12,7 +15,10 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build run check check-slow coverage bench install package lint clean
+HOSTS := s390x armhf mingw-w64
+
+.PHONY: build run check check-hosts check-slow coverage bench install package \
+	lint clean
 
 build:
 	cmake --preset $(PRESET)
@@ -22,7 +28,14 @@ run: build
 	examples/run $(BUILD)
 
 check: build
+ifdef HOST
+	NATIVE_BUILD=$(BUILD) tests/host_check $(HOST)
+else
 	ctest --preset $(PRESET) --parallel 4 --label-exclude slow
+endif
+
+check-hosts: build
+	NATIVE_BUILD=$(BUILD) tests/host_check $(HOSTS)
 
 check-slow: build
 	ctest --preset $(PRESET) --label-regex slow

@@ -50,16 +50,22 @@ function(write_tool_list)
     string(APPEND lines "${tool} $<TARGET_FILE:${tool}>\n")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${lines}")
+  # A build for another host also names the emulator its programs run under.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    file(WRITE ${CMAKE_BINARY_DIR}/emulator.txt "${emulator}\n")
+  endif()
 endfunction()
 
-# unit_test(name sources... [LIBS libs...] [SLOW]): a GoogleTest program
-# whose tests CTest lists one by one.  SLOW tests carry the label "slow",
-# which `make check` leaves out and `make check-slow` runs.
+# unit_test(name sources... [LIBS libs...] [LABELS labels...] [SLOW]): a
+# GoogleTest program whose tests CTest lists one by one, with the labels
+# given.  SLOW tests carry the label "slow" too, which `make check` leaves
+# out and `make check-slow` runs.
 function(unit_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS;LABELS")
   add_executable(${name} ${TEST_UNPARSED_ARGUMENTS})
   # GCC 12 warns of overlapping copies inside std::string's own code, where
   # there are none.
@@ -69,7 +75,11 @@ function(unit_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${TEST_LIBS} GTest::gtest_main)
   if(TEST_SLOW)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
+    list(APPEND TEST_LABELS slow)
+  endif()
+  if(TEST_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${TEST_LABELS}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
