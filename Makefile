@@ -8,6 +8,8 @@
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
 #   make package      a Debian package of the six programs (build/default/*.deb)
+#                     and, with the mingw-w64 cross compiler, a zip of the
+#                     Windows programs (build/mingw-w64/*.zip)
 #   make lint         clang-format and clang-tidy over the tree
 #   make bench        instructions and wall time of the tools against /bin/true
 
@@ -59,8 +61,18 @@ bench:
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
+MINGW := x86_64-w64-mingw32-g++-posix
+
 package: build
 	cd $(BUILD) && cpack -G DEB
+	@if command -v $(MINGW) >/dev/null 2>&1; then \
+	  cmake --preset mingw-w64 && \
+	  cmake --build --preset mingw-w64 --parallel && \
+	  cd build/mingw-w64 && cpack -G ZIP; \
+	else \
+	  echo "make package: no Windows zip without $(MINGW)" \
+	    "(apt-get install g++-mingw-w64-x86-64-posix)"; \
+	fi
 
 # clang-tidy reads the compile commands of the default build.
 lint:
