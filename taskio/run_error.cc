@@ -43,7 +43,7 @@ int os_error_code(int err) {
     case EPERM:
     case EROFS:
     case EISDIR: return error_access_denied;
-#ifdef EDQUOT  // Windows has no disk quota error
+#ifdef EDQUOT  // not in the C runtime of Windows
     case EDQUOT:
 #endif
     case ENOSPC: return error_disk_full;
