@@ -21,9 +21,9 @@ constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
 constexpr int launcher_attempts = 5;
 constexpr int launcher_failure = 1;  // the exit status no tool gives
 
-// The programs of another host and the words of the command that runs them;
-// `programs` is empty for the native programs.
+// The programs of another host and the words of the command that runs them.
 struct Host {
+  std::string tool_list;  // the tools.txt named, empty for the native tools
   std::map<std::string, std::string> programs;  // tool name -> program
   std::vector<std::string> launcher;
 };
@@ -32,6 +32,7 @@ Host read_host() {
   Host host;
   const char* tools = getenv("SISVAL_HOST_TOOLS");
   if (tools == nullptr || *tools == '\0') return host;
+  host.tool_list = tools;
   std::ifstream list(tools);
   std::string name, program;
   while (list >> name >> program) host.programs[name] = program;
@@ -196,6 +197,18 @@ void run_case(const Tool& tool, const std::string& program,
   }
 }
 
+// Reports a run that the launcher failed, on standard error and, as the
+// cases of passing tests show nothing, in SISVAL_HOST_RETRY_LOG when named.
+void note_launcher_failure(const std::string& line) {
+  std::cerr << line;
+  const char* log = getenv("SISVAL_HOST_RETRY_LOG");
+  if (log == nullptr || *log == '\0') return;
+  const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  (void)!write(fd, line.data(), line.size());  // one line, appended whole
+  close(fd);
+}
+
 bool launcher_failed(const RunResult& run) {
   return WIFEXITED(run.wait_status) &&
          WEXITSTATUS(run.wait_status) == launcher_failure;
@@ -205,7 +218,10 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   std::string program = tool.path;
   std::vector<std::string> launcher = c.launcher;
   int attempts = 1;
-  if (!host().programs.empty()) {
+  if (!host().tool_list.empty()) {
+    // A list that cannot be read must not leave the native programs on test.
+    ASSERT_FALSE(host().programs.empty())
+        << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
     if (c.setup == Setup::output_is_full) return;  // /dev/full is Linux's
     const std::string name = std::filesystem::path(tool.path).filename();
     const auto found = host().programs.find(name);
@@ -219,8 +235,9 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   for (int attempt = 1; attempt <= attempts; attempt++) {
     run_case(tool, program, launcher, c, result);
     if (attempts == 1 || !launcher_failed(result.run)) break;
-    std::cerr << c.name << ": the launcher exited 1 (run " << attempt << " of "
-              << attempts << ")\n";
+    note_launcher_failure(c.name + ": the launcher exited 1 (run " +
+                          std::to_string(attempt) + " of " +
+                          std::to_string(attempts) + ")\n");
   }
   const RunResult& run = result.run;
   const std::optional<std::string>& output = result.output;

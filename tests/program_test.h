@@ -11,7 +11,8 @@
 // that need Linux itself (Setup::output_is_full) are left out.  No program
 // of the suite exits with 1, so there an exit status of 1 is the launcher's
 // own failure: the run is repeated, and a launcher that keeps failing fails
-// the case.
+// the case.  Each repeat is noted on standard error and, when the
+// environment names one, in the file SISVAL_HOST_RETRY_LOG.
 
 #ifndef TESTS_PROGRAM_TEST_H_
 #define TESTS_PROGRAM_TEST_H_
