@@ -2,9 +2,14 @@
 #   make run     build, then run every tool on its bundled example
 #   make check   build, then run the whole test suite
 #   make check PRESET=sanitize   the same under the sanitizers
+#   make check HOST=s390x   the whole-program tables against the tools built
+#                     for another host (s390x, armhf, mingw-w64), emulated
+#   make check-hosts  the same for every host
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
 #   make package      a Debian package of the six programs (build/default/*.deb)
+#                     and, with the mingw-w64 cross compiler, a zip of the
+#                     Windows programs (build/mingw-w64/*.zip)
 #   make lint         clang-format and clang-tidy over the tree
 #   make bench        instructions and wall time of the tools against their
 #                     floor (build/bench/latest.md)
@@ -13,7 +18,10 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: build run check check-slow coverage bench install package lint clean
+HOSTS := s390x armhf mingw-w64
+
+.PHONY: build run check check-hosts check-slow coverage bench install package \
+	lint clean
 
 build:
 	cmake --preset $(PRESET)
@@ -29,11 +37,25 @@ NEED_TESTS = @test -f $(BUILD)/CTestTestfile.cmake || { \
 
 check: build
 	$(NEED_TESTS)
+ifdef HOST
+	NATIVE_BUILD=$(BUILD) tests/host_check $(HOST)
+else
 	ctest --preset $(PRESET) --parallel 4 --label-exclude slow
+endif
 
+check-hosts: build
+	$(NEED_TESTS)
+	NATIVE_BUILD=$(BUILD) tests/host_check $(HOSTS)
+
+# The large-input tests log each run's peak memory as
+# "peak memory: TOOL: CASE: N KB"; the largest of each tool is shown.
 check-slow: build
 	$(NEED_TESTS)
 	ctest --preset $(PRESET) --label-regex slow
+	@awk -F ': ' '/^peak memory: / { kb = $$NF + 0; \
+	  if (kb > most[$$2]) most[$$2] = kb } \
+	  END { for (tool in most) printf "%-15s peak memory %d KB\n", tool, most[tool] }' \
+	  $(BUILD)/Testing/Temporary/LastTest.log | sort
 
 # Coverage of the code that ships: everything but the tests.
 GCOVR := gcovr --root . --object-directory build/coverage \
@@ -57,9 +79,19 @@ install: build
 # The package's times are those of the last commit, so two packages of one
 # commit are the same byte for byte.
 COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
+EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
+MINGW := x86_64-w64-mingw32-g++-posix
 
 package: build
-	cd $(BUILD) && $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME)) cpack -G DEB
+	cd $(BUILD) && $(EPOCH) cpack -G DEB
+	@if command -v $(MINGW) >/dev/null 2>&1; then \
+	  cmake --preset mingw-w64 && \
+	  cmake --build --preset mingw-w64 --parallel && \
+	  cd build/mingw-w64 && $(EPOCH) cpack -G ZIP; \
+	else \
+	  echo "make package: no Windows zip without $(MINGW)" \
+	    "(apt-get install g++-mingw-w64-x86-64-posix)"; \
+	fi
 
 # clang-tidy reads the compile commands of the default build.
 lint:

@@ -1,5 +1,5 @@
 # What an install carries besides the programs, and the Debian package made
-# of it by `cpack -G DEB`: the users' half of the README, the licence as a
+# of it by `cpack -G DEB` (on Windows, the zip made by `cpack -G ZIP`): the users' half of the README, the licence as a
 # machine-readable copyright file, the changelog in Debian's form, and the
 # lintian override that explains the static programs.
 #
@@ -158,15 +158,22 @@ function(find_built_using out)
 endfunction()
 
 write_users_readme(${made_dir}/README.md)
-write_debian_copyright(${made_dir}/copyright)
-write_debian_changelog(${made_dir}/changelog)
-gzip_file(${made_dir}/changelog ${made_dir}/changelog.gz)
-add_custom_target(debian_changelog ALL DEPENDS ${made_dir}/changelog.gz)
-install(FILES ${made_dir}/README.md ${made_dir}/copyright
-              ${made_dir}/changelog.gz
-        DESTINATION ${doc_dir})
-install(FILES ${PROJECT_SOURCE_DIR}/package/sisval.lintian-overrides
-        DESTINATION share/lintian/overrides RENAME ${PROJECT_NAME})
+if(WIN32)
+  # The zip for Windows: the programs, the users' README and the licence in
+  # one folder.
+  install(FILES ${made_dir}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+else()
+  write_debian_copyright(${made_dir}/copyright)
+  write_debian_changelog(${made_dir}/changelog)
+  gzip_file(${made_dir}/changelog ${made_dir}/changelog.gz)
+  add_custom_target(debian_changelog ALL DEPENDS ${made_dir}/changelog.gz)
+  install(FILES ${made_dir}/README.md ${made_dir}/copyright
+                ${made_dir}/changelog.gz
+          DESTINATION ${doc_dir})
+  install(FILES ${PROJECT_SOURCE_DIR}/package/sisval.lintian-overrides
+          DESTINATION share/lintian/overrides RENAME ${PROJECT_NAME})
+endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_CONTACT "${SISVAL_MAINTAINER}")
@@ -178,7 +185,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-find_built_using(built_using)
+if(WIN32)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /)
+  set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64")
+endif()
+if(NOT WIN32)
+  find_built_using(built_using)
+endif()
 if(built_using)
   # CPack has no variable for Built-Using; the Source field, which it
   # writes as it stands, carries it on a line of its own.

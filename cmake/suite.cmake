@@ -15,26 +15,23 @@ if(SUITE_COVERAGE)
   add_compile_definitions(SUITE_COVERAGE)
 endif()
 
-# Hardening, as Debian builds programs that read files from anywhere: stack
-# canaries, the C library's buffer-size checks, marked branch targets, and
-# the relocations read-only once set.  Each of these costs at most 2% of a
-# tool's instructions; -static-pie is left out, as its start-up relocation
-# doubles the instructions of a run on an example.  Only for Linux targets,
-# each flag where the compiler and linker take it (-fcf-protection is x86
-# only), and not in the sanitizer, fuzz and coverage builds.
+# Hardening for programs that read files from anywhere: stack canaries, and
+# the relocations read-only once set.  Together they cost at most 1.5% of a
+# tool's instructions.  Left out: -static-pie, whose start-up relocation
+# doubles the instructions of a run on an example; -fcf-protection, which
+# the static start-up files of the C library do not carry, so the programs
+# are not marked for it and no processor enforces it; and
+# -D_FORTIFY_SOURCE=2, which finds no call to check in this code, as every
+# buffer's size is known, and still costs up to 1% in instructions.  Only
+# for Linux targets, where the compiler and linker take each flag, and not
+# in the sanitizer, fuzz and coverage builds.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SUITE_SANITIZE AND NOT SUITE_COVERAGE)
   include(CheckCXXCompilerFlag)
   include(CheckLinkerFlag)
-  foreach(flag -fstack-protector-strong -fcf-protection)
-    string(MAKE_C_IDENTIFIER "SUITE_HAS${flag}" have_flag)
-    check_cxx_compiler_flag(${flag} ${have_flag})
-    if(${have_flag})
-      add_compile_options(${flag})
-    endif()
-  endforeach()
-  # The checks need the optimiser; without it glibc warns and checks nothing.
-  add_compile_definitions(
-    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  check_cxx_compiler_flag(-fstack-protector-strong SUITE_HAS_STACK_PROTECTOR)
+  if(SUITE_HAS_STACK_PROTECTOR)
+    add_compile_options(-fstack-protector-strong)
+  endif()
   check_linker_flag(CXX "LINKER:-z,relro,-z,now" SUITE_HAS_RELRO_NOW)
   if(SUITE_HAS_RELRO_NOW)
     add_link_options(LINKER:-z,relro,-z,now)
@@ -63,7 +60,11 @@ function(task_tool name)
   if(NOT SUITE_SANITIZE)
     target_link_options(${name} PRIVATE -static)
   endif()
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  if(WIN32)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION bin)
+  endif()
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
 endfunction()
 
@@ -76,16 +77,22 @@ function(write_tool_list)
     string(APPEND lines "${tool} $<TARGET_FILE:${tool}>\n")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${lines}")
+  # A build for another host also names the emulator its programs run under.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    file(WRITE ${CMAKE_BINARY_DIR}/emulator.txt "${emulator}\n")
+  endif()
 endfunction()
 
-# unit_test(name sources... [LIBS libs...] [SLOW]): a GoogleTest program
-# whose tests CTest lists one by one.  SLOW tests carry the label "slow",
-# which `make check` leaves out and `make check-slow` runs.
+# unit_test(name sources... [LIBS libs...] [LABELS labels...] [SLOW]): a
+# GoogleTest program whose tests CTest lists one by one, with the labels
+# given.  SLOW tests carry the label "slow" too, which `make check` leaves
+# out and `make check-slow` runs.
 function(unit_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS;LABELS")
   add_executable(${name} ${TEST_UNPARSED_ARGUMENTS})
   # GCC 12 warns of overlapping copies inside std::string's own code, where
   # there are none.
@@ -95,7 +102,11 @@ function(unit_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${TEST_LIBS} GTest::gtest_main)
   if(TEST_SLOW)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
+    list(APPEND TEST_LABELS slow)
+  endif()
+  if(TEST_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${TEST_LABELS}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

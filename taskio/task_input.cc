@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "taskio/binary_mode.h"
+
 namespace {
 
 constexpr int max_token_length = 32;  // bytes of a token that are converted
@@ -64,7 +66,7 @@ bool fill_buffer(TaskInput& in, Where where) {
 }
 
 void open_input(TaskInput& in, const char* name, Where where) {
-  in.fd = open(name, O_RDONLY);
+  in.fd = open(name, O_RDONLY | binary_mode);
   if (in.fd < 0) run_error(os_error_code(errno), where);
   // A directory opens for reading here; it is no text file.
   struct stat st;

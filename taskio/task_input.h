@@ -13,7 +13,6 @@
 #define TASKIO_TASK_INPUT_H_
 
 #include <bit>
-#include <cstring>
 
 #include "taskio/run_error.h"
 #include "taskio/types.h"
@@ -98,20 +97,31 @@ inline bool at_file_end(TaskInput& in, Where where) {
   return !has_byte(in, where);
 }
 
+// The eight bytes from p as one number, p[0] in the lowest byte and p[7] in
+// the highest, whatever the host's byte order; where that order is little
+// endian the compiler makes it one load.
+inline uint64_t load_bytes(const Char* p) {
+  return uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 |
+         uint64_t{p[3]} << 24 | uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 |
+         uint64_t{p[6]} << 48 | uint64_t{p[7]} << 56;
+}
+
 // The common field, blanks and then 1 to 8 decimal digits that end at a
 // blank inside the buffer, is taken here, eight bytes at a time.  Everything
 // else, a refill included, goes to read_int_any from the same position, as
 // nothing has been consumed yet.
 inline Longint read_int(TaskInput& in, Where where) {
-  static_assert(std::endian::native == std::endian::little);
   const Char* const end = in.buffer + in.count;  // the Ctrl-Z behind the bytes
   const Char* p = in.buffer + in.position;
-  while (*p <= 0x20 && *p != ctrl_z) p++;
-  // The eight bytes from p, the first in the lowest byte, each less '0'.  A
-  // byte below '0' borrows from the bytes behind it, and only those: every
-  // byte up to the first that is no digit comes out exact.
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
+  // The eight bytes from p, the first in the lowest byte.  The blanks are
+  // tested in that number too: a test of *p on its own would load the first
+  // byte apart from the others and keep the eight from becoming one load.
+  uint64_t bytes = load_bytes(p);
+  while ((bytes & 0xFF) <= 0x20 && (bytes & 0xFF) != ctrl_z)
+    bytes = load_bytes(++p);
+  // Each byte less '0'.  A byte below '0' borrows from the bytes behind it,
+  // and only those: every byte up to the first that is no digit comes out
+  // exact.
   const uint64_t digits = bytes - 0x3030303030303030u;
   // The top bit of each byte that is no digit: below '0' wraps past 0x7F,
   // above '9' reaches 0x80 once 0x76 is added.

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "taskio/binary_mode.h"
+
 namespace {
 
 // "00", "01" … "99": write_int takes two digits per division.
@@ -52,14 +54,16 @@ int digit_count(uint32_t magnitude) {
 
 void flush_buffer(TaskOutput& out, Where where) {
   if (out.count == 0) return;
-  const ssize_t n = write(out.fd, out.buffer, static_cast<size_t>(out.count));
+  // The length as unsigned: write takes a size_t on POSIX hosts and an
+  // unsigned int on Windows.
+  const ssize_t n = write(out.fd, out.buffer, static_cast<unsigned>(out.count));
   if (n < 0) run_error(os_error_code(errno), where);
   if (n != out.count) run_error(error_disk_full, where);
   out.count = 0;
 }
 
 void open_output(TaskOutput& out, const char* name, Where where) {
-  out.fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  out.fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | binary_mode, 0666);
   if (out.fd < 0) run_error(os_error_code(errno), where);
   out.count = 0;
 }

@@ -22,6 +22,7 @@ TEST(GorlinProgram, Fractions) {
           writes_line("no outcomes", "3 0\r\n0 3\r\n", "0/0"),
           writes_line("negative outcomes", "3 -1\r\n0 1\r\n", "4/-1"),
           writes_line("empty range", "4 2\r\n3 2\r\n", "0/16"),
+          writes_line("a one-value range", "3 6\r\n1 1\r\n", "75/216"),
           writes_line("empty range beyond the columns", "3 6\r\n12 11\r\n",
                       "0/216"),
           writes_line("negative draws with an empty range", "-1 6\r\n3 2\r\n",
@@ -56,6 +57,14 @@ TEST(GorlinProgram, Failures) {
       {"negative draws", "-1 6\r\n0 1\r\n", 201, std::nullopt},
       {"range below column 0", "3 6\r\n-1 1\r\n", 201, std::nullopt},
       {"range above column 10", "3 6\r\n0 11\r\n", 201, std::nullopt},
+      // A range whose first and last count are equal holds one column, so
+      // the limits apply to it as to any other that is not empty.
+      {"negative draws with a one-value range", "-1 6\r\n0 0\r\n", 201,
+       std::nullopt},
+      {"a one-value range below column 0", "3 6\r\n-1 -1\r\n", 201,
+       std::nullopt},
+      {"a one-value range above column 10", "3 6\r\n11 11\r\n", 201,
+       std::nullopt},
       {"a bad field after draws above 9", "10 6\r\n0 x\r\n", 106, std::nullopt},
       {"draws above 9 leave the previous output", "10 6\r\n0 1\r\n", 201,
        previous_output, Setup::output_exists},

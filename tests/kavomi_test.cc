@@ -44,6 +44,15 @@ TEST(KavomiProgram, Results) {
                       "30000 30000 1 1 0 0\r\nfeeble\r\n", "24462"),
           writes_line("the maximum wraps to 0",
                       "2 0 32767 32767 0 0\r\nfeeble ba\r\n", "65530"),
+          // "feeble" has two covers, XYY XXY and then XY YX XY, which meet
+          // at its end in that order.  The totals are compared in 32 bits:
+          // a total below 0 is less than the other one there, and a total
+          // of 65536 and more is greater, though each is stored as a Word
+          // on the other side of it.
+          writes_line("a total below 0 is the cheaper",
+                      "-1 1 3 2 0 0\r\nfeeble\r\n", "6"),
+          writes_line("a total past 65535 is the dearer",
+                      "32767 4 3 2 0 0\r\nfeeble\r\n", "65533"),
           writes_line("40000 is stored as -25536",
                       "40000 2 3 4 5 6\r\nfeeble\r\n", "14459"),
           writes_line("costs keep their low 16 bits",
@@ -72,22 +81,32 @@ const std::string long_word = [] {
   return text + "feeble";
 }();
 
+// The costs line padded so that its CR is the last byte of the first
+// 128-byte block and its LF the first of the next: the text that follows
+// starts behind that LF.
+const std::string costs_to_block_end =
+    "1 2 3 4 5 6" + std::string(116, ' ') + "\r";
+
 TEST(KavomiProgram, TextLimit) {
+  ASSERT_EQ(costs_to_block_end.size(), 128u);
   ASSERT_EQ(long_word.size(), 1000u);
-  check_program(kavomi,
-                {
-                    writes_line("1000 bytes are read in full",
-                                example_costs + long_word + "\r\n", "3"),
-                    writes_line("1000 bytes up to the end of the file",
-                                example_costs + long_word, "3"),
-                    {"1001 bytes are outside the limits",
-                     example_costs + long_word + "a\r\n", 201, std::nullopt},
-                    {"1001 bytes up to the end of the file",
-                     example_costs + long_word + " ", 201, std::nullopt},
-                    {"1001 bytes leave the previous output",
-                     example_costs + long_word + "a\r\n", 201, previous_output,
-                     Setup::output_exists},
-                });
+  check_program(
+      kavomi,
+      {
+          writes_line("1000 bytes are read in full",
+                      example_costs + long_word + "\r\n", "3"),
+          writes_line("1000 bytes up to the end of the file",
+                      example_costs + long_word, "3"),
+          writes_line("1000 bytes behind a cr lf across blocks",
+                      costs_to_block_end + "\n" + long_word + "\r\n", "3"),
+          {"1001 bytes are outside the limits",
+           example_costs + long_word + "a\r\n", 201, std::nullopt},
+          {"1001 bytes up to the end of the file",
+           example_costs + long_word + " ", 201, std::nullopt},
+          {"1001 bytes leave the previous output",
+           example_costs + long_word + "a\r\n", 201, previous_output,
+           Setup::output_exists},
+      });
 }
 
 TEST(KavomiProgram, Failures) {

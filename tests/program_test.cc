@@ -8,10 +8,44 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
 
 namespace {
 
 constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
+// Runs of a case under a host's launcher before its failures count against
+// the case: wine under load has been seen to exit 1 once in thousands.
+constexpr int launcher_attempts = 5;
+constexpr int launcher_failure = 1;  // the exit status no tool gives
+
+// The programs of another host and the words of the command that runs them.
+struct Host {
+  std::string tool_list;  // the tools.txt named, empty for the native tools
+  std::map<std::string, std::string> programs;  // tool name -> program
+  std::vector<std::string> launcher;
+};
+
+Host read_host() {
+  Host host;
+  const char* tools = getenv("SISVAL_HOST_TOOLS");
+  if (tools == nullptr || *tools == '\0') return host;
+  host.tool_list = tools;
+  std::ifstream list(tools);
+  std::string name, program;
+  while (list >> name >> program) host.programs[name] = program;
+  const char* launcher = getenv("SISVAL_HOST_LAUNCHER");
+  std::istringstream words(launcher != nullptr ? launcher : "");
+  for (std::string word; words >> word;) host.launcher.push_back(word);
+  return host;
+}
+
+const Host& host() {
+  static const Host the_host = read_host();
+  return the_host;
+}
 
 void write_file(const std::string& path, const std::string& bytes,
                 size_t repeat = 1) {
@@ -135,7 +169,16 @@ bool is_failure_line(const std::string& text, int code) {
   return location.compare(9, 3, ".\r\n") == 0;
 }
 
-void check_case(const Tool& tool, const ProgramCase& c) {
+struct CaseRun {
+  RunResult run;
+  std::optional<std::string> output;  // the output file afterwards
+  std::optional<std::string> peak;    // the peak memory in KB, when measured
+};
+
+// One run of `program` for case c in a fresh directory, which is removed.
+void run_case(const Tool& tool, const std::string& program,
+              std::vector<std::string> launcher, const ProgramCase& c,
+              CaseRun& result) {
   char dir_template[] = "/tmp/program_test_XXXXXX";
   const char* dir_name = mkdtemp(dir_template);
   ASSERT_NE(dir_name, nullptr);
@@ -143,13 +186,65 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   prepare(dir, tool, c);
   // The peak memory is measured from a small parent, see peak_memory.cc.
   const std::string memory_file = dir + ".peak";
-  std::vector<std::string> launcher = c.launcher;
   if (c.memory_kb != 0)
     launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
-  const RunResult run = run_in(dir, tool.path, launcher);
-  const std::optional<std::string> output =
-      read_file(dir + "/" + tool.output_name);
+  result.run = run_in(dir, program.c_str(), launcher);
+  result.output = read_file(dir + "/" + tool.output_name);
   std::filesystem::remove_all(dir);
+  if (c.memory_kb != 0) {
+    result.peak = read_file(memory_file);
+    unlink(memory_file.c_str());
+  }
+}
+
+// Reports a run that the launcher failed, on standard error and, as the
+// cases of passing tests show nothing, in SISVAL_HOST_RETRY_LOG when named.
+void note_launcher_failure(const std::string& line) {
+  std::cerr << line;
+  const char* log = getenv("SISVAL_HOST_RETRY_LOG");
+  if (log == nullptr || *log == '\0') return;
+  const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  (void)!write(fd, line.data(), line.size());  // one line, appended whole
+  close(fd);
+}
+
+bool launcher_failed(const RunResult& run) {
+  return WIFEXITED(run.wait_status) &&
+         WEXITSTATUS(run.wait_status) == launcher_failure;
+}
+
+void check_case(const Tool& tool, const ProgramCase& c) {
+  std::string program = tool.path;
+  std::vector<std::string> launcher = c.launcher;
+  int attempts = 1;
+  if (!host().tool_list.empty()) {
+    // A list that cannot be read must not leave the native programs on test.
+    ASSERT_FALSE(host().programs.empty())
+        << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
+    if (c.setup == Setup::output_is_full) return;  // /dev/full is Linux's
+    const std::string name = std::filesystem::path(tool.path).filename();
+    const auto found = host().programs.find(name);
+    ASSERT_NE(found, host().programs.end()) << name << " in SISVAL_HOST_TOOLS";
+    program = found->second;
+    launcher.insert(launcher.end(), host().launcher.begin(),
+                    host().launcher.end());
+    attempts = launcher_attempts;
+  }
+  CaseRun result;
+  for (int attempt = 1; attempt <= attempts; attempt++) {
+    run_case(tool, program, launcher, c, result);
+    if (attempts == 1 || !launcher_failed(result.run)) break;
+    note_launcher_failure(c.name + ": the launcher exited 1 (run " +
+                          std::to_string(attempt) + " of " +
+                          std::to_string(attempts) + ")\n");
+  }
+  const RunResult& run = result.run;
+  const std::optional<std::string>& output = result.output;
+  if (attempts > 1) {
+    ASSERT_FALSE(launcher_failed(run))
+        << c.name << ": the launcher exited 1 in all " << attempts << " runs";
+  }
 
   ASSERT_TRUE(WIFEXITED(run.wait_status))
       << c.name << ": ended by signal " << WTERMSIG(run.wait_status);
@@ -162,10 +257,11 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   }
   EXPECT_EQ(show(output), show(c.output)) << c.name;
   if (c.memory_kb != 0) {
-    const std::optional<std::string> peak = read_file(memory_file);
-    unlink(memory_file.c_str());
-    ASSERT_TRUE(peak.has_value()) << c.name;
-    EXPECT_LE(std::stol(*peak), c.memory_kb) << c.name << ": peak memory in KB";
+    ASSERT_TRUE(result.peak.has_value()) << c.name;
+    const long peak_kb = std::stol(*result.peak);
+    EXPECT_LE(peak_kb, c.memory_kb) << c.name << ": peak memory in KB";
+    // For make check-slow, which shows each tool's largest.
+    std::cout << "peak memory: " << c.name << ": " << peak_kb << " KB\n";
   }
 }
 

@@ -2,6 +2,17 @@
 // its input file in place, then compares the output file byte for byte, the
 // standard output and the exit status.  Every tool's test is one table of
 // ProgramCase rows and one call of check_program.
+//
+// The same tables run against the programs of another host when the
+// environment names them: SISVAL_HOST_TOOLS a build's tools.txt (lines of a
+// tool's name and its program) and SISVAL_HOST_LAUNCHER the emulator that
+// runs them, its words separated by blanks.  Each tool is then looked up by
+// the name of its native program, run through the launcher, and the rows
+// that need Linux itself (Setup::output_is_full) are left out.  No program
+// of the suite exits with 1, so there an exit status of 1 is the launcher's
+// own failure: the run is repeated, and a launcher that keeps failing fails
+// the case.  Each repeat is noted on standard error and, when the
+// environment names one, in the file SISVAL_HOST_RETRY_LOG.
 
 #ifndef TESTS_PROGRAM_TEST_H_
 #define TESTS_PROGRAM_TEST_H_
