@@ -27,8 +27,17 @@ int missing_file_code() {
   return _doserrno == windows_path_not_found ? error_path_not_found
                                              : error_file_not_found;
 }
+
+// A path that goes on through a plain file is a bad directory name there,
+// which the C runtime reports as EINVAL.
+constexpr unsigned long windows_bad_directory = 267;  // ERROR_DIRECTORY
+
+int invalid_argument_code() {
+  return _doserrno == windows_bad_directory ? error_path_not_found : EINVAL;
+}
 #else
 int missing_file_code() { return error_file_not_found; }
+int invalid_argument_code() { return EINVAL; }
 #endif
 
 }  // namespace
@@ -37,6 +46,7 @@ int os_error_code(int err) {
   switch (err) {
     case ENOENT: return missing_file_code();
     case ENOTDIR: return error_path_not_found;
+    case EINVAL: return invalid_argument_code();
     case EMFILE:
     case ENFILE: return error_too_many_open_files;
     case EACCES:
