@@ -3,7 +3,8 @@
 #   make check   build, then run the whole test suite
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
-#                     for another host (s390x, armhf, mingw-w64), emulated
+#                     for another host (s390x, armhf, powerpc, mingw-w64,
+#                     wasi), emulated
 #   make check-hosts  the same for every host
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
@@ -18,7 +19,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-HOSTS := s390x armhf mingw-w64
+HOSTS := s390x armhf powerpc mingw-w64 wasi
 
 # What each target uses, as COMMAND:PACKAGE pairs for scripts/need-packages,
 # which installs what is missing when run as root and otherwise prints the
