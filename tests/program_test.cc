@@ -255,12 +255,12 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     // A list that cannot be read must not leave the native programs on test.
     ASSERT_FALSE(host().programs.empty())
         << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
+    const std::string name = std::filesystem::path(tool.path).filename();
     if (const char* why = host_lacks(c.setup)) {
-      std::cout << "skipped on " << host().name << ": " << c.name << " (" << why
-                << ")\n";
+      std::cout << "skipped on " << host().name << ": " << name << ", "
+                << c.name << " (" << why << ")\n";
       return;
     }
-    const std::string name = std::filesystem::path(tool.path).filename();
     const auto found = host().programs.find(name);
     ASSERT_NE(found, host().programs.end()) << name << " in SISVAL_HOST_TOOLS";
     program = found->second;
