@@ -32,32 +32,6 @@ Integer first_with_code[max_owner + 1];   // a listed code's first record
 Integer next_with_code[max_records + 1];  // the next record of the same code
 OwnerSet listed_codes;                    // the codes of the listed records
 
-// An index from identifier to record, for a table whose identifiers strictly
-// ascend: there find_record finds the one record of each identifier, so the
-// index gives the same answer in one step.  An entry left from an earlier
-// table names a record whose id does not match, and counts as a miss: the
-// identifiers of the current table have all been entered anew.
-Integer record_of_id[65536];
-
-bool ids_ascend_strictly(const LinkTable& table) {
-  for (Integer i = 2; i <= table.count; i++) {
-    if (table.items[i - 1].id >= table.items[i].id) return false;
-  }
-  return true;
-}
-
-void index_ids(const LinkTable& table) {
-  for (Integer i = 1; i <= table.count; i++) {
-    record_of_id[to_word(table.items[i].id)] = i;
-  }
-}
-
-Integer find_indexed(const LinkTable& table, Integer key) {
-  const Integer j = record_of_id[to_word(key)];
-  if (j >= 1 && j <= table.count && table.items[j].id == key) return j;
-  return not_found;
-}
-
 // The owner of the line that record k stands on, when it stands on one.
 Integer line_owner_of(const LinkTable& table, Integer k) {
   return table.items[table.items[k].head].owner;
@@ -85,14 +59,9 @@ Integer find_record(const LinkTable& table, Integer key) {
 
 bool link_heads(LinkTable& table) {
   table.items[1].head = no_head;
-  // The binary search costs some ten probes a record; where the identifiers
-  // strictly ascend, the index finds the same records.
-  const bool indexed = table.count >= 2 && ids_ascend_strictly(table);
-  if (indexed) index_ids(table);
   for (Integer i = 2; i <= table.count; i++) {
     LinkRecord& record = table.items[i];
-    const Integer j = indexed ? find_indexed(table, record.parent_id)
-                              : find_record(table, record.parent_id);
+    const Integer j = find_record(table, record.parent_id);
     if (j == not_found) return false;
     const LinkRecord& parent = table.items[j];
     if (parent.head > no_head) {
