@@ -25,13 +25,6 @@ void clear_owner_set(OwnerSet& set) {
   for (uint64_t& word : set.bits) word = 0;
 }
 
-// Scratch of list_owners.  The entries for an owner code are written before
-// they are read in each call, so nothing needs clearing between calls.
-Integer line_of_owner[max_owner + 1];     // a head owner's index in lines
-Integer first_with_code[max_owner + 1];   // a listed code's first record
-Integer next_with_code[max_records + 1];  // the next record of the same code
-OwnerSet listed_codes;                    // the codes of the listed records
-
 // The owner of the line that record k stands on, when it stands on one.
 Integer line_owner_of(const LinkTable& table, Integer k) {
   return table.items[table.items[k].head].owner;
@@ -96,20 +89,21 @@ bool mark_head_owners(const LinkTable& table, HeadOwners& owners) {
 // ascending order and each goes to the end of its record's line, so every
 // line receives its codes in order and a repeat lands next to its first.
 bool list_owners(const LinkTable& table, const HeadOwners& owners,
-                 OwnerListing& listing) {
+                 ListingScratch& scratch, OwnerListing& listing) {
   listing.line_count = 0;
   for (int w = 0; w < owner_set_words; w++) {
     for (uint64_t bits = owners.owns.bits[w]; bits != 0; bits &= bits - 1) {
       const auto owner = static_cast<Integer>(w * 64 + std::countr_zero(bits));
-      line_of_owner[owner] = listing.line_count;
+      scratch.line_of_owner[owner] = listing.line_count;
+      scratch.records_on_line[listing.line_count] = 0;
       listing.lines[listing.line_count] = {owner, 0, 0};
       listing.line_count = integer_add(listing.line_count, 1);
     }
   }
 
-  // Count each line's records in its `last`, and chain the listed records
-  // by their owner codes.
-  clear_owner_set(listed_codes);
+  // Count the records of each line, and chain the listed records by their
+  // owner codes.
+  clear_owner_set(scratch.listed_codes);
   for (Integer k = 1; k <= table.count; k++) {
     const Integer line_owner = line_owner_of(table, k);
     if (!valid_head_owner(line_owner) ||
@@ -118,36 +112,37 @@ bool list_owners(const LinkTable& table, const HeadOwners& owners,
     }
     const Integer code = table.items[k].owner;
     if (!valid_owner(code)) return false;
-    OwnerLine& line = listing.lines[line_of_owner[line_owner]];
-    line.last = integer_add(line.last, 1);
-    if (!in_owner_set(listed_codes, code)) {
-      add_to_owner_set(listed_codes, code);
-      first_with_code[code] = not_found;
+    Integer& records =
+        scratch.records_on_line[scratch.line_of_owner[line_owner]];
+    records = integer_add(records, 1);
+    if (!in_owner_set(scratch.listed_codes, code)) {
+      add_to_owner_set(scratch.listed_codes, code);
+      scratch.first_with_code[code] = not_found;
     }
-    next_with_code[k] = first_with_code[code];
-    first_with_code[code] = k;
+    scratch.next_with_code[k] = scratch.first_with_code[code];
+    scratch.first_with_code[code] = k;
   }
 
   Integer start = 0;  // at most count <= max_records
   for (Integer l = 0; l < listing.line_count; l++) {
-    OwnerLine& line = listing.lines[l];
-    const Integer records = line.last;
-    line.first = start;
-    line.last = start;
-    start = integer_add(start, records);
+    listing.lines[l].first = start;
+    listing.lines[l].end = start;
+    start = integer_add(start, scratch.records_on_line[l]);
   }
 
   for (int w = 0; w < owner_set_words; w++) {
-    for (uint64_t bits = listed_codes.bits[w]; bits != 0; bits &= bits - 1) {
+    for (uint64_t bits = scratch.listed_codes.bits[w]; bits != 0;
+         bits &= bits - 1) {
       const auto code = static_cast<Integer>(w * 64 + std::countr_zero(bits));
-      for (Integer k = first_with_code[code]; k != not_found;
-           k = next_with_code[k]) {
-        OwnerLine& line = listing.lines[line_of_owner[line_owner_of(table, k)]];
+      for (Integer k = scratch.first_with_code[code]; k != not_found;
+           k = scratch.next_with_code[k]) {
+        const Integer l = scratch.line_of_owner[line_owner_of(table, k)];
+        OwnerLine& line = listing.lines[l];
         if (code == line.owner) continue;
-        if (line.last > line.first && listing.codes[line.last - 1] == code)
+        if (line.end > line.first && listing.codes[line.end - 1] == code)
           continue;
-        listing.codes[line.last] = code;
-        line.last = integer_add(line.last, 1);
+        listing.codes[line.end] = code;
+        line.end = integer_add(line.end, 1);
       }
     }
   }

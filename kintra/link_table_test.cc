@@ -173,7 +173,7 @@ std::vector<Line> lines_of(const OwnerListing& listing) {
     const OwnerLine& line = listing.lines[l];
     lines.push_back(
         {line.owner, std::vector<Integer>(listing.codes + line.first,
-                                          listing.codes + line.last)});
+                                          listing.codes + line.end)});
   }
   return lines;
 }
@@ -189,6 +189,7 @@ TEST(LinkTable, ListingEqualsTheScanOverAllOwners) {
   };
   static LinkTable table;
   static HeadOwners owners;
+  static ListingScratch scratch;
   static OwnerListing listing;
   for (int round = 0; round < 3000; round++) {
     const bool large = round % 250 == 0;
@@ -206,7 +207,8 @@ TEST(LinkTable, ListingEqualsTheScanOverAllOwners) {
     }
     ASSERT_TRUE(link_heads(table)) << "round " << round;
     ASSERT_TRUE(mark_head_owners(table, owners)) << "round " << round;
-    ASSERT_TRUE(list_owners(table, owners, listing)) << "round " << round;
+    ASSERT_TRUE(list_owners(table, owners, scratch, listing))
+        << "round " << round;
     int expected_count = 0;
     const std::vector<Line> expected =
         listing_by_owner_scan(table, expected_count);
