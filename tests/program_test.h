@@ -71,6 +71,11 @@ enum class Setup {
   output_is_directory,  // the output name is a directory
   output_is_full,       // the output name links to /dev/full
   output_into_nowhere,  // the output name links into a missing directory
+  // The input name is a link to the input file, which stands elsewhere in
+  // the directory, or a link to itself.
+  input_links_absolute,  // by the directory's absolute path
+  input_links_outward,   // through ".." and the directory's name
+  input_links_to_itself,
 };
 
 struct ProgramCase {
@@ -88,6 +93,10 @@ struct Tool {
   const char* input_name;   // for example "brisel.sis"
   const char* output_name;  // for example "brisel.val"
 };
+
+// The host whose programs are under test, by the name of its build folder
+// ("wasi" for build/wasi/tools.txt); empty for the native programs.
+const std::string& host_name();
 
 // Runs every case; reports each difference tagged with the case's name.
 // Standard output must be empty for status 0, otherwise the one failure line
