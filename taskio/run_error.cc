@@ -18,6 +18,27 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
 
+#ifdef _WIN32
+// The Windows error code that the C runtime keeps beside errno: it reports
+// ENOENT both for a missing file and for a missing directory of the path.
+constexpr unsigned long windows_path_not_found = 3;  // ERROR_PATH_NOT_FOUND
+
+int missing_file_code() {
+  return _doserrno == windows_path_not_found ? error_path_not_found
+                                             : error_file_not_found;
+}
+
+// A path that goes on through a plain file is a bad directory name there,
+// which the C runtime reports as EINVAL.
+constexpr unsigned long windows_bad_directory = 267;  // ERROR_DIRECTORY
+
+int invalid_argument_code() {
+  return _doserrno == windows_bad_directory ? error_path_not_found : EINVAL;
+}
+#else
+int missing_file_code() { return error_file_not_found; }
+#endif
+
 #ifdef __wasi__
 // wasi-libc numbers errno its own way: ENOENT is 44 there, EACCES 2 and
 // ELOOP 32.  The codes of the task-file rules go by name in os_error_code;
@@ -47,35 +68,15 @@ int other_error_code(int err) {
 int other_error_code(int err) { return err; }
 #endif
 
-#ifdef _WIN32
-// The Windows error code that the C runtime keeps beside errno: it reports
-// ENOENT both for a missing file and for a missing directory of the path.
-constexpr unsigned long windows_path_not_found = 3;  // ERROR_PATH_NOT_FOUND
-
-int missing_file_code() {
-  return _doserrno == windows_path_not_found ? error_path_not_found
-                                             : error_file_not_found;
-}
-
-// A path that goes on through a plain file is a bad directory name there,
-// which the C runtime reports as EINVAL.
-constexpr unsigned long windows_bad_directory = 267;  // ERROR_DIRECTORY
-
-int invalid_argument_code() {
-  return _doserrno == windows_bad_directory ? error_path_not_found : EINVAL;
-}
-#else
-int missing_file_code() { return error_file_not_found; }
-int invalid_argument_code() { return other_error_code(EINVAL); }
-#endif
-
 }  // namespace
 
 int os_error_code(int err) {
   switch (err) {
     case ENOENT: return missing_file_code();
     case ENOTDIR: return error_path_not_found;
+#ifdef _WIN32  // elsewhere EINVAL is passed on like any other error
     case EINVAL: return invalid_argument_code();
+#endif
     case EMFILE:
     case ENFILE: return error_too_many_open_files;
     case EACCES:

@@ -152,7 +152,11 @@ async function run() {
     };
   }
   show_result(p, result);
-  $("result").dataset.runMs = (performance.now() - started).toFixed(2);
+  // For whoever measures the page: how long the last run took, and how many
+  // runs have ended.
+  const box = $("result").dataset;
+  box.runMs = (performance.now() - started).toFixed(2);
+  box.runs = String(Number(box.runs ?? "0") + 1);
 }
 
 function save() {
@@ -200,6 +204,7 @@ async function load() {
   if (file === undefined) return;
   if (file.size > largest_file) {
     say(`${file.name} is ${file.size} bytes; the page takes files of at most 64 MB.`);
+    $("load").value = "";
     return;
   }
   take_bytes(new Uint8Array(await file.arrayBuffer()), file.name);
