@@ -109,7 +109,7 @@ function run_native(tool, sent) {
   const folder = mkdtempSync(join(tmpdir(), "sisval-page-"));
   const task = task_of(tool);
   writeFileSync(join(folder, `${task}.sis`), sent);
-  const run = spawnSync(tools.get(tool), [], { cwd: folder, env: {} });
+  const run = spawnSync(tools.get(tool), [], { cwd: folder });
   const out = join(folder, `${task}.val`);
   const result = {
     status: run.status,
