@@ -62,6 +62,14 @@ const typed = (tool, name, text, stops) =>
   cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), stops });
 const loaded = (tool, name, data, stops) =>
   cases.push({ tool, name, file: bytes(data), sent: bytes(data), stops });
+// The checked-in largest inputs, loaded as files.
+for (const tool of ["brisel", "gorlin", "kavomi", "kintra", "tulsen_letters", "tulsen_words"]) {
+  const task = task_of(tool);
+  const file = task === "tulsen" ? `largest_${tool.split("_")[1]}.sis` : "largest.sis";
+  loaded(tool, "largest input", readFileSync(join(root, `examples/${task}/${file}`), "latin1"), 0);
+}
+// More than the text area shows: the run still takes every byte.
+loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
 typed("brisel", "bad number", "2024 3 1x\n", 106);
 typed("brisel", "month 14", "2024 14 1\n", 201);
 cases.push({
@@ -333,7 +341,7 @@ for (const kase of cases) {
   const time = await run(page, { keys: kase.name === "bad number" });
   if (kase.timed) times.push([kase.tool, time]);
   compare(label, await page_result(page, kase.tool), native);
-  console.log(`case: ${label}: status ${native.status}`);
+  console.log(`case: ${label}: status ${native.status} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   if (kase.name.startsWith("Ctrl-Z and a high byte")) {
     await (await by_label(page, "Share as a link")).click();
     shared = { kase, native, link: await page.$eval("#link", (el) => el.value) };
