@@ -8,6 +8,8 @@
 #   make check-hosts  the same for every host
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
+#   make install PREFIX=DIR   the programs and their documents under DIR
+#   make uninstall    removes what the last make install put in place
 #   make package      a Debian package of the six programs (build/default/*.deb)
 #                     and, with the mingw-w64 cross compiler, a zip of the
 #                     Windows programs (build/mingw-w64/*.zip)
@@ -32,16 +34,23 @@ HOST_NEEDS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu \
 	qemu-s390x-static:qemu-user-static
 HOST_NEEDS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
 	qemu-arm-static:qemu-user-static
+HOST_NEEDS_powerpc := powerpc-linux-gnu-g++:g++-powerpc-linux-gnu \
+	qemu-ppc-static:qemu-user-static
 HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
 	/usr/lib/wine/wine64:wine64
+HOST_NEEDS_wasi := node:nodejs clang++-16:clang-16 wasm-ld-16:lld-16 \
+	/usr/lib/wasm32-wasi/libc.a:wasi-libc \
+	/usr/lib/llvm-16/lib/wasm32-wasi/libc++.a:libc++-16-dev-wasm32 \
+	/usr/lib/llvm-16/lib/wasm32-wasi/libc++abi.a:libc++abi-16-dev-wasm32 \
+	/usr/lib/llvm-16/lib/clang/16/lib/wasi/libclang_rt.builtins-wasm32.a:libclang-rt-16-dev-wasm32
 NEEDS = $(BUILD_NEEDS)
 check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
-.PHONY: build run check check-hosts check-slow coverage bench install package \
-	lint clean web
+.PHONY: build run check check-hosts check-slow coverage bench install uninstall \
+	package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -105,15 +114,28 @@ web:
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
+# cmake --install lists every file it put in place in install_manifest.txt;
+# the folders of share/doc/sisval go as well once empty.
+MANIFEST := $(BUILD)/install_manifest.txt
+uninstall:
+	@test -f $(MANIFEST) || { echo "make uninstall: no $(MANIFEST)," \
+	  "so nothing was installed from $(BUILD)" >&2; exit 1; }
+	xargs -d '\n' rm -f -- < $(MANIFEST)
+	@doc=$$(sed -n 's|^\(.*/share/doc/sisval\)/.*|\1|p' $(MANIFEST) | head -n 1); \
+	  if [ -d "$$doc" ]; then find "$$doc" -depth -type d -empty -delete; fi
+	rm $(MANIFEST)
+
 # The package's times are those of the last commit, so two packages of one
 # commit are the same byte for byte.
 COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
 EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
 MINGW := x86_64-w64-mingw32-g++-posix
 
+# The Windows zip's manual is made by mandoc.
 package: build
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
+	  scripts/need-packages mandoc:mandoc && \
 	  cmake --preset mingw-w64 && \
 	  cmake --build --preset mingw-w64 && \
 	  cd build/mingw-w64 && $(EPOCH) cpack -G ZIP; \

@@ -37,7 +37,6 @@ int invalid_argument_code() {
 }
 #else
 int missing_file_code() { return error_file_not_found; }
-int invalid_argument_code() { return EINVAL; }
 #endif
 
 #ifdef __wasi__
@@ -75,7 +74,9 @@ int os_error_code(int err) {
   switch (err) {
     case ENOENT: return missing_file_code();
     case ENOTDIR: return error_path_not_found;
+#ifdef _WIN32  // elsewhere EINVAL is passed on like any other error
     case EINVAL: return invalid_argument_code();
+#endif
     case EMFILE:
     case ENFILE: return error_too_many_open_files;
     case EACCES:

@@ -87,7 +87,7 @@ std::optional<std::string> read_file(const std::string& path) {
 // True for the setups that make a symbolic link at a file name.
 bool makes_link(Setup setup) {
   return setup == Setup::input_through_file || setup == Setup::output_is_full ||
-         setup == Setup::output_into_nowhere;
+         setup == Setup::output_into_missing_directory;
 }
 
 // The hosts, by the name of their build folder, whose programs do not
@@ -123,7 +123,7 @@ void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
       break;
     case Setup::output_is_directory: mkdir(output.c_str(), 0755); break;
     case Setup::output_is_full: make_link("/dev/full", output); break;
-    case Setup::output_into_nowhere:
+    case Setup::output_into_missing_directory:
       make_link("missing/" + std::string(tool.output_name), output);
       break;
   }
@@ -255,12 +255,12 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     // A list that cannot be read must not leave the native programs on test.
     ASSERT_FALSE(host().programs.empty())
         << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
+    const std::string name = std::filesystem::path(tool.path).filename();
     if (const char* why = host_lacks(c.setup)) {
-      std::cout << "skipped on " << host().name << ": " << c.name << " (" << why
-                << ")\n";
+      std::cout << "skipped on " << host().name << ": " << name << ", "
+                << c.name << " (" << why << ")\n";
       return;
     }
-    const std::string name = std::filesystem::path(tool.path).filename();
     const auto found = host().programs.find(name);
     ASSERT_NE(found, host().programs.end()) << name << " in SISVAL_HOST_TOOLS";
     program = found->second;
@@ -324,7 +324,7 @@ std::vector<ProgramCase> io_failure_cases(const std::string& good_input,
       {"output name is a directory", good_input, stops(5),
        Setup::output_is_directory},
       {"output name links into a missing directory", good_input, stops(2),
-       Setup::output_into_nowhere},
+       Setup::output_into_missing_directory},
       {"disk full while writing", good_input, stops(101),
        Setup::output_is_full},
       {"a good run replaces the previous output", good_input,

@@ -66,11 +66,16 @@ inline Outcome leaves(int status, const std::string& bytes) {
 // file and the previous output of its Outcome.
 enum class Setup {
   plain,
-  input_is_directory,   // the input name is a directory (no input file)
-  input_through_file,   // the input name links to a path through a plain file
-  output_is_directory,  // the output name is a directory
-  output_is_full,       // the output name links to /dev/full
-  output_into_nowhere,  // the output name links into a missing directory
+  // The input name is a directory (and no input file is written).
+  input_is_directory,
+  // The input name links to a path that goes on through a plain file.
+  input_through_file,
+  // The output name is a directory.
+  output_is_directory,
+  // The output name links to /dev/full.
+  output_is_full,
+  // The output name links to a file in a directory that does not exist.
+  output_into_missing_directory,
 };
 
 struct ProgramCase {

@@ -160,6 +160,7 @@ const browser = await puppeteer.launch({
 
 const errors = [];
 const requests = [];
+let own_requests = 0;
 
 async function open(url) {
   const page = await browser.newPage();
@@ -174,6 +175,7 @@ async function open(url) {
   page.on("request", (request) => {
     const url = request.url();
     const own = url.split("#")[0] === page_url;
+    if (own) own_requests++;
     if (own || url.startsWith("data:") || url.startsWith("blob:")) {
       request.continue();
     } else {
@@ -407,6 +409,7 @@ await page.$eval("#manual", (el) => {
 for (const scheme of ["light", "dark"]) {
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
   const report = await new AxePuppeteer(page).analyze();
+  check(report.passes.length > 0, `axe, ${scheme}: the rules ran`);
   for (const fault of report.violations) {
     const serious = fault.impact === "serious" || fault.impact === "critical";
     check(!serious, `axe, ${scheme}: ${fault.impact} ${fault.id}: ${fault.help}`);
@@ -426,6 +429,7 @@ rmSync(profile, { recursive: true, force: true });
 rmSync(downloads, { recursive: true, force: true });
 
 check(errors.length === 0, `the console shows no error: ${errors.join("; ")}`);
+check(own_requests > 0, "the requests are seen: the page's own is");
 check(requests.length === 0, `the page asks for nothing beyond itself: ${requests.join(" ")}`);
 
 for (const [tool, time] of times) {
