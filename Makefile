@@ -16,6 +16,8 @@
 #   make lint         clang-format and clang-tidy over the tree
 #   make bench        instructions and wall time of the tools against their
 #                     floor (build/bench/latest.md)
+#   make web          the page that runs the programs in a browser
+#                     (build/web/sisval.html)
 
 PRESET ?= default
 BUILD := build/$(PRESET)
@@ -49,7 +51,7 @@ check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
 .PHONY: build run check check-hosts check-slow coverage bench install uninstall \
-	package lint clean
+	package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -104,6 +106,11 @@ coverage:
 
 bench:
 	bench/run
+
+# The page: the programs for wasm32-wasi inlined in one HTML file.
+web:
+	@scripts/need-packages $(shell cat web/needs)
+	web/build
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
