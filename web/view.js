@@ -102,10 +102,11 @@ function take_bytes(bytes, what) {
   const whole = bytes.length <= largest_text;
   input.value = bytes_text(bytes.subarray(0, largest_text));
   input.readOnly = !whole;
+  const taken = `${what}: ${bytes.length} bytes, taken as they are`;
   say(
     whole
-      ? `${what}: ${bytes.length} bytes, taken as they are. Editing the text replaces them.`
-      : `${what}: ${bytes.length} bytes, taken as they are; the text shows the first ${largest_text}, and is too long to edit here.`,
+      ? `${taken}. Editing the text replaces them.`
+      : `${taken}; the text shows the first ${largest_text}, too many to edit here.`,
   );
   draw_input_bytes();
 }
