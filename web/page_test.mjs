@@ -434,10 +434,14 @@ for (const scheme of ["light", "dark"]) {
   }
 }
 
-// A phone's width: nothing wider than the screen, each manual page open.
+// Each program's manual page, one click away; at a phone's width nothing
+// is wider than the screen.
 await page.setViewport({ width: 360, height: 740 });
 for (const tool of tools.keys()) {
   await (await by_label(page, "Program")).select(tool);
+  await unfold(page, `Manual page of ${tool}(1)`);
+  const manual = await page.$eval("#manual", (el) => el.innerText);
+  check(manual.includes(`${tool} \u2014 `), `the manual page of ${tool} is shown`);
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   check(width <= 360, `at 360 pixels wide the page with ${tool} is ${width} wide`);
 }
