@@ -29,7 +29,8 @@ HOSTS := s390x armhf powerpc mingw-w64 wasi
 # which installs what is missing when run as root and otherwise prints the
 # apt-get line to run.  A target's list holds for the build it asks for.
 BUILD_NEEDS := cmake:cmake ninja:ninja-build g++:g++
-TEST_NEEDS := /usr/include/gtest/gtest.h:libgtest-dev strace:strace
+TEST_NEEDS := /usr/include/gtest/gtest.h:libgtest-dev strace:strace \
+	unix2dos:dos2unix
 HOST_NEEDS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu \
 	qemu-s390x-static:qemu-user-static
 HOST_NEEDS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
