@@ -3,7 +3,8 @@
 #   make check   build, then run the whole test suite
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
-#                     for another host (s390x, armhf, mingw-w64), emulated
+#                     for another host (s390x, armhf, powerpc, mingw-w64,
+#                     wasi), emulated
 #   make check-hosts  the same for every host
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
@@ -20,14 +21,42 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-HOSTS := s390x armhf mingw-w64
+HOSTS := s390x armhf powerpc mingw-w64 wasi
+
+# What each target uses, as COMMAND:PACKAGE pairs for scripts/need-packages,
+# which installs what is missing when run as root and otherwise prints the
+# apt-get line to run.  A target's list holds for the build it asks for.
+BUILD_NEEDS := cmake:cmake ninja:ninja-build g++:g++
+TEST_NEEDS := /usr/include/gtest/gtest.h:libgtest-dev strace:strace
+HOST_NEEDS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu \
+	qemu-s390x-static:qemu-user-static
+HOST_NEEDS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
+	qemu-arm-static:qemu-user-static
+HOST_NEEDS_powerpc := powerpc-linux-gnu-g++:g++-powerpc-linux-gnu \
+	qemu-ppc-static:qemu-user-static
+HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
+	/usr/lib/wine/wine64:wine64
+HOST_NEEDS_wasi := node:nodejs clang++-16:clang-16 wasm-ld-16:lld-16 \
+	/usr/lib/wasm32-wasi/libc.a:wasi-libc \
+	/usr/lib/llvm-16/lib/wasm32-wasi/libc++.a:libc++-16-dev-wasm32 \
+	/usr/lib/llvm-16/lib/wasm32-wasi/libc++abi.a:libc++abi-16-dev-wasm32 \
+	/usr/lib/llvm-16/lib/clang/16/lib/wasi/libclang_rt.builtins-wasm32.a:libclang-rt-16-dev-wasm32
+NEEDS = $(BUILD_NEEDS)
+check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
+	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
+check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
+	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
 .PHONY: build run check check-hosts check-slow coverage bench install uninstall \
 	package lint clean
 
+# The presets build with Ninja, which runs as many jobs as the machine has
+# processors; the tests run as many at once.
+JOBS := $(shell nproc 2>/dev/null || echo 4)
 build:
+	@scripts/need-packages $(NEEDS)
 	cmake --preset $(PRESET)
-	cmake --build --preset $(PRESET) --parallel
+	cmake --build --preset $(PRESET)
 
 run: build
 	examples/run $(BUILD)
@@ -42,7 +71,7 @@ check: build
 ifdef HOST
 	NATIVE_BUILD=$(BUILD) tests/host_check $(HOST)
 else
-	ctest --preset $(PRESET) --parallel 4 --label-exclude slow
+	ctest --preset $(PRESET) --parallel $(JOBS) --label-exclude slow
 endif
 
 check-hosts: build
@@ -64,11 +93,11 @@ GCOVR := gcovr --root . --object-directory build/coverage \
 	--exclude 'tests/' --exclude '.*_test\.cc$$' --exclude-unreachable-branches
 
 coverage:
-	scripts/need-packages gcovr:gcovr
+	@scripts/need-packages $(BUILD_NEEDS) $(TEST_NEEDS) gcovr:gcovr
 	cmake --preset coverage
-	cmake --build --preset coverage --parallel
+	cmake --build --preset coverage
 	find build/coverage -name '*.gcda' -delete
-	ctest --preset coverage --parallel 4 --label-exclude slow
+	ctest --preset coverage --parallel $(JOBS) --label-exclude slow
 	$(GCOVR) --txt
 	$(GCOVR) --txt --branches
 
@@ -101,7 +130,7 @@ package: build
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
 	  scripts/need-packages mandoc:mandoc && \
 	  cmake --preset mingw-w64 && \
-	  cmake --build --preset mingw-w64 --parallel && \
+	  cmake --build --preset mingw-w64 && \
 	  cd build/mingw-w64 && $(EPOCH) cpack -G ZIP; \
 	else \
 	  echo "make package: no Windows zip without $(MINGW)" \
@@ -110,6 +139,8 @@ package: build
 
 # clang-tidy reads the compile commands of the default build.
 lint:
+	@scripts/need-packages $(BUILD_NEEDS) clang-format:clang-format \
+	  clang-tidy:clang-tidy
 	cmake --preset default >/dev/null
 	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 	git ls-files '*.cc' | xargs -P 4 -n 4 clang-tidy -p build/default --quiet 2>/dev/null

@@ -24,19 +24,23 @@ Date previous_sunday(Integer year, Integer month, Integer day) {
   return d;
 }
 
-// The defining loops, step by step, with their own leap rule and month
-// table: what the closed forms must equal.
-bool loop_is_leap(Integer y) {
-  bool leap = y % 4 == 0;
-  if (y % 100 == 0) leap = false;
-  if (y % 400 == 0) leap = true;
-  return leap;
+// The standard library's calendar, the oracle of these tests: its leap rule
+// and its month lengths.  -32768 lies below the range of std::chrono::year,
+// and the calendar repeats every 400 years.
+std::chrono::year oracle_year(Integer y) {
+  return std::chrono::year{y == -32768 ? int{y} + 400 : int{y}};
 }
-Longint loop_year_length(Integer y) { return loop_is_leap(y) ? 366 : 365; }
+
+// The defining loops, step by step, over the oracle's year and month
+// lengths: what the closed forms must equal.
+Longint loop_year_length(Integer y) {
+  return oracle_year(y).is_leap() ? 366 : 365;
+}
 Longint loop_month_length(Integer y, Integer m) {
-  static const Longint lengths[] = {31, 28, 31, 30, 31, 30,
-                                    31, 31, 30, 31, 30, 31};
-  return m == 2 && loop_is_leap(y) ? 29 : lengths[m - 1];
+  using namespace std::chrono;
+  const auto last_day =
+      (oracle_year(y) / month{static_cast<unsigned>(m)} / last).day();
+  return static_cast<Longint>(unsigned{last_day});
 }
 
 Longint loop_day_count(Integer year, Integer month, Integer day) {
@@ -69,7 +73,17 @@ Date closed_date(Longint count) {
   return d;
 }
 
+// Every 16-bit year and its months against the oracle.
 TEST(Calendar, LeapYears) {
+  for (Longint y = -32768; y <= 32767; y++) {
+    const Integer year = to_integer(y);
+    ASSERT_EQ(is_leap_year(year), oracle_year(year).is_leap()) << year;
+    ASSERT_EQ(year_length(year), loop_year_length(year)) << year;
+    for (Integer month = 1; month <= 12; month++) {
+      ASSERT_EQ(month_length(year, month), loop_month_length(year, month))
+          << year << ' ' << month;
+    }
+  }
   EXPECT_TRUE(is_leap_year(2000));
   EXPECT_FALSE(is_leap_year(1900));
   EXPECT_TRUE(is_leap_year(2024));

@@ -1,5 +1,9 @@
 // brisel: reads a date from "brisel.sis" and writes the Sunday on or before
 // it to "brisel.val", as year, month and day on one line.
+//
+// The source lines of the run_error and taskio calls below are printed as
+// the location of a failure line, as sisval(5) and the README show for
+// open_input.
 
 #include "brisel/calendar.h"
 #include "taskio/taskio.h"

@@ -1,6 +1,10 @@
 // gorlin: reads a number of draws, a number of outcomes and a range of hit
 // counts from "gorlin.sis" and writes to "gorlin.val" the unreduced fraction
 // of the sequences of draws whose hits lie in the range, over all sequences.
+//
+// The source lines of the run_error and taskio calls below are printed as
+// the location of a failure line, as the EXAMPLES of sisval(5) show for
+// open_input.
 
 #include "gorlin/hit_counts.h"
 #include "taskio/taskio.h"

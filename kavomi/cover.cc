@@ -2,14 +2,6 @@
 
 namespace {
 
-constexpr ShortString<255> make_shape(const char* classes) {
-  ShortString<255> shape{};
-  for (const char* p = classes; *p != '\0'; p++) {
-    append_char(shape, static_cast<Char>(*p));
-  }
-  return shape;
-}
-
 struct ClassTable {
   Char of[256];
 };
@@ -31,7 +23,8 @@ constexpr ClassTable byte_classes = make_class_table();
 
 // Adds `pattern` as a piece from position i, when it fits before n and the
 // classes of bytes i + 1 to i + length match its shape.  Preconditions: i < n.
-inline void try_pattern(const PatternEntry& pattern, int i, int n) {
+inline void try_pattern(const PatternEntry& pattern, PositionEntry* positions,
+                        int i, int n) {
   // Byte i + 1 exists, and half the shapes fail on it: test it first.
   if (positions[i + 1].letter_class != pattern.shape.text[0]) return;
   const int length = pattern.shape.length;
@@ -58,31 +51,23 @@ inline void try_pattern(const PatternEntry& pattern, int i, int n) {
 
 }  // namespace
 
-PatternEntry patterns[pattern_count + 1] = {
-    {},
-    {make_shape("XY"), 0},
-    {make_shape("YX"), 0},
-    {make_shape("XXY"), 0},
-    {make_shape("XYY"), 0},
-    {make_shape("YXX"), 0},
-    {make_shape("YYX"), 0},
-};
-
-PositionEntry positions[max_text_length + 1];
-Integer text_length;
-
 Char classify_byte(Char c) { return byte_classes.of[c]; }
 
-void store_cost(int p, Longint value) { patterns[p].cost = to_integer(value); }
-
-void add_text_byte(Char c) {
-  text_length = static_cast<Integer>(text_length + 1);
-  positions[text_length].letter_class = classify_byte(c);
-  positions[text_length].reached = false;
+void store_cost(PatternTable& patterns, int p, Longint value) {
+  patterns.rows[p].cost = to_integer(value);
 }
 
-Longint cover_text() {
-  const int n = int{text_length};
+bool add_text_byte(CoverText& text, Char c) {
+  if (text.length == max_text_length) return false;
+  text.length = static_cast<Integer>(text.length + 1);
+  text.positions[text.length].letter_class = classify_byte(c);
+  text.positions[text.length].reached = false;
+  return true;
+}
+
+Longint cover_text(const PatternTable& patterns, CoverText& text) {
+  PositionEntry* const positions = text.positions;
+  const int n = int{text.length};
   positions[0].reached = true;
   positions[0].min_cost = 0;
   positions[0].max_cost = 0;
@@ -98,7 +83,9 @@ Longint cover_text() {
       next.max_cost = from.max_cost;
       continue;
     }
-    for (int p = 1; p <= pattern_count; p++) try_pattern(patterns[p], i, n);
+    for (int p = 1; p <= pattern_count; p++) {
+      try_pattern(patterns.rows[p], positions, i, n);
+    }
   }
   const PositionEntry& end = positions[n];
   if (!end.reached) return -1;

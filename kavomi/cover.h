@@ -39,27 +39,44 @@ struct PositionEntry {
 };
 
 // Rows 1 to 6, shapes XY, YX, XXY, XYY, YXX, YYX; row 0 is unused.
-extern PatternEntry patterns[pattern_count + 1];
+struct PatternTable {
+  PatternEntry rows[pattern_count + 1];
+};
 
-// Entries 0 to text_length: entry k classes text byte k and stands for the
-// point after the first k bytes.  Entries above text_length are never used.
-extern PositionEntry positions[max_text_length + 1];
-extern Integer text_length;  // 0 to max_text_length
+// Entry k classes text byte k and stands for the point after the first k
+// bytes, entry 0 for the start.  Entries above length are never used.
+struct CoverText {
+  Integer length;  // 0 to max_text_length
+  PositionEntry positions[max_text_length + 1];
+};
+
+// The pattern table with its six shapes, every cost 0.
+constexpr PatternTable pattern_shapes() {
+  PatternTable table{};
+  const char* const shapes[pattern_count + 1] = {"",    "XY",  "YX", "XXY",
+                                                 "XYY", "YXX", "YYX"};
+  for (int p = 1; p <= pattern_count; p++) {
+    for (const char* c = shapes[p]; *c != '\0'; c++) {
+      append_char(table.rows[p].shape, static_cast<Char>(*c));
+    }
+  }
+  return table;
+}
 
 // "X" for a consonant, "Y" for a vowel, the blank for every other byte.
 Char classify_byte(Char c);
 
 // Stores the low 16 bits of `value` as the cost of pattern p (40000 is
 // stored as -25536).  Preconditions: 1 <= p <= pattern_count.
-void store_cost(int p, Longint value);
+void store_cost(PatternTable& patterns, int p, Longint value);
 
-// Appends byte c to the text: classes it and clears its position.
-// Preconditions: text_length < max_text_length.
-void add_text_byte(Char c);
+// Appends byte c to the text: classes it and clears its position.  Returns
+// false, storing nothing, when the text already holds max_text_length bytes.
+bool add_text_byte(CoverText& text, Char c);
 
-// Runs the cover pass over positions 0 to text_length, in increasing order
+// Runs the cover pass over positions 0 to text.length, in increasing order
 // and patterns 1 to 6 within each.  Returns -1 when the text has no complete
 // cover, else max_cost minus min_cost of the end, modulo 65536 (0 to 65535).
-Longint cover_text();
+Longint cover_text(const PatternTable& patterns, CoverText& text);
 
 #endif  // KAVOMI_COVER_H_

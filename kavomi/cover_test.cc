@@ -76,10 +76,14 @@ Longint brute_force_result(const std::string& text, const int (&costs)[6]) {
 }
 
 Longint run_cover(const std::string& text, const int (&costs)[6]) {
-  for (int p = 1; p <= pattern_count; p++) store_cost(p, costs[p - 1]);
-  text_length = 0;
-  for (const char c : text) add_text_byte(static_cast<Char>(c));
-  return cover_text();
+  PatternTable patterns = pattern_shapes();
+  for (int p = 1; p <= pattern_count; p++)
+    store_cost(patterns, p, costs[p - 1]);
+  static CoverText cover;
+  cover.length = 0;
+  for (const char c : text)
+    EXPECT_TRUE(add_text_byte(cover, static_cast<Char>(c)));
+  return cover_text(patterns, cover);
 }
 
 std::string shown(const std::string& text) {

@@ -25,39 +25,6 @@ void clear_owner_set(OwnerSet& set) {
   for (uint64_t& word : set.bits) word = 0;
 }
 
-// Scratch of list_owners.  The entries for an owner code are written before
-// they are read in each call, so nothing needs clearing between calls.
-Integer line_of_owner[max_owner + 1];     // a head owner's index in lines
-Integer first_with_code[max_owner + 1];   // a listed code's first record
-Integer next_with_code[max_records + 1];  // the next record of the same code
-OwnerSet listed_codes;                    // the codes of the listed records
-
-// An index from identifier to record, for a table whose identifiers strictly
-// ascend: there find_record finds the one record of each identifier, so the
-// index gives the same answer in one step.  An entry left from an earlier
-// table names a record whose id does not match, and counts as a miss: the
-// identifiers of the current table have all been entered anew.
-Integer record_of_id[65536];
-
-bool ids_ascend_strictly(const LinkTable& table) {
-  for (Integer i = 2; i <= table.count; i++) {
-    if (table.items[i - 1].id >= table.items[i].id) return false;
-  }
-  return true;
-}
-
-void index_ids(const LinkTable& table) {
-  for (Integer i = 1; i <= table.count; i++) {
-    record_of_id[to_word(table.items[i].id)] = i;
-  }
-}
-
-Integer find_indexed(const LinkTable& table, Integer key) {
-  const Integer j = record_of_id[to_word(key)];
-  if (j >= 1 && j <= table.count && table.items[j].id == key) return j;
-  return not_found;
-}
-
 // The owner of the line that record k stands on, when it stands on one.
 Integer line_owner_of(const LinkTable& table, Integer k) {
   return table.items[table.items[k].head].owner;
@@ -85,14 +52,9 @@ Integer find_record(const LinkTable& table, Integer key) {
 
 bool link_heads(LinkTable& table) {
   table.items[1].head = no_head;
-  // The binary search costs some ten probes a record; where the identifiers
-  // strictly ascend, the index finds the same records.
-  const bool indexed = table.count >= 2 && ids_ascend_strictly(table);
-  if (indexed) index_ids(table);
   for (Integer i = 2; i <= table.count; i++) {
     LinkRecord& record = table.items[i];
-    const Integer j = indexed ? find_indexed(table, record.parent_id)
-                              : find_record(table, record.parent_id);
+    const Integer j = find_record(table, record.parent_id);
     if (j == not_found) return false;
     const LinkRecord& parent = table.items[j];
     if (parent.head > no_head) {
@@ -127,20 +89,21 @@ bool mark_head_owners(const LinkTable& table, HeadOwners& owners) {
 // ascending order and each goes to the end of its record's line, so every
 // line receives its codes in order and a repeat lands next to its first.
 bool list_owners(const LinkTable& table, const HeadOwners& owners,
-                 OwnerListing& listing) {
+                 ListingScratch& scratch, OwnerListing& listing) {
   listing.line_count = 0;
   for (int w = 0; w < owner_set_words; w++) {
     for (uint64_t bits = owners.owns.bits[w]; bits != 0; bits &= bits - 1) {
       const auto owner = static_cast<Integer>(w * 64 + std::countr_zero(bits));
-      line_of_owner[owner] = listing.line_count;
+      scratch.line_of_owner[owner] = listing.line_count;
+      scratch.records_on_line[listing.line_count] = 0;
       listing.lines[listing.line_count] = {owner, 0, 0};
       listing.line_count = integer_add(listing.line_count, 1);
     }
   }
 
-  // Count each line's records in its `last`, and chain the listed records
-  // by their owner codes.
-  clear_owner_set(listed_codes);
+  // Count the records of each line, and chain the listed records by their
+  // owner codes.
+  clear_owner_set(scratch.listed_codes);
   for (Integer k = 1; k <= table.count; k++) {
     const Integer line_owner = line_owner_of(table, k);
     if (!valid_head_owner(line_owner) ||
@@ -149,36 +112,37 @@ bool list_owners(const LinkTable& table, const HeadOwners& owners,
     }
     const Integer code = table.items[k].owner;
     if (!valid_owner(code)) return false;
-    OwnerLine& line = listing.lines[line_of_owner[line_owner]];
-    line.last = integer_add(line.last, 1);
-    if (!in_owner_set(listed_codes, code)) {
-      add_to_owner_set(listed_codes, code);
-      first_with_code[code] = not_found;
+    Integer& records =
+        scratch.records_on_line[scratch.line_of_owner[line_owner]];
+    records = integer_add(records, 1);
+    if (!in_owner_set(scratch.listed_codes, code)) {
+      add_to_owner_set(scratch.listed_codes, code);
+      scratch.first_with_code[code] = not_found;
     }
-    next_with_code[k] = first_with_code[code];
-    first_with_code[code] = k;
+    scratch.next_with_code[k] = scratch.first_with_code[code];
+    scratch.first_with_code[code] = k;
   }
 
   Integer start = 0;  // at most count <= max_records
   for (Integer l = 0; l < listing.line_count; l++) {
-    OwnerLine& line = listing.lines[l];
-    const Integer records = line.last;
-    line.first = start;
-    line.last = start;
-    start = integer_add(start, records);
+    listing.lines[l].first = start;
+    listing.lines[l].end = start;
+    start = integer_add(start, scratch.records_on_line[l]);
   }
 
   for (int w = 0; w < owner_set_words; w++) {
-    for (uint64_t bits = listed_codes.bits[w]; bits != 0; bits &= bits - 1) {
+    for (uint64_t bits = scratch.listed_codes.bits[w]; bits != 0;
+         bits &= bits - 1) {
       const auto code = static_cast<Integer>(w * 64 + std::countr_zero(bits));
-      for (Integer k = first_with_code[code]; k != not_found;
-           k = next_with_code[k]) {
-        OwnerLine& line = listing.lines[line_of_owner[line_owner_of(table, k)]];
+      for (Integer k = scratch.first_with_code[code]; k != not_found;
+           k = scratch.next_with_code[k]) {
+        const Integer l = scratch.line_of_owner[line_owner_of(table, k)];
+        OwnerLine& line = listing.lines[l];
         if (code == line.owner) continue;
-        if (line.last > line.first && listing.codes[line.last - 1] == code)
+        if (line.end > line.first && listing.codes[line.end - 1] == code)
           continue;
-        listing.codes[line.last] = code;
-        line.last = integer_add(line.last, 1);
+        listing.codes[line.end] = code;
+        line.end = integer_add(line.end, 1);
       }
     }
   }

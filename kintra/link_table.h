@@ -31,6 +31,9 @@ struct LinkTable {
   LinkRecord items[max_records + 1];  // records 1 to count; items[0] unused
 };
 
+// True when a table of `count` records fits in LinkTable::items.
+constexpr bool count_fits(Integer count) { return count <= max_records; }
+
 // A set of owner codes 0 to max_owner, one bit each, so that the members
 // can be visited in ascending order one word at a time.
 constexpr int owner_set_words = max_owner / 64 + 1;
@@ -44,21 +47,31 @@ struct HeadOwners {
   OwnerSet owns;  // codes 1 to max_owner only
 };
 
-// One line of the listing: its owner and, in codes[first] to codes[last - 1],
+// One line of the listing: its owner and, in codes[first] to codes[end - 1],
 // the other owner codes under its heads, ascending and without repeats.
 struct OwnerLine {
   Integer owner;
   Integer first;
-  Integer last;
+  Integer end;
 };
 
 // The lines of the listing in ascending order of their owners.  Each line
 // has room in codes for every record that stands on it, so codes between
-// one line's last and the next line's first are unused.
+// one line's end and the next line's first are unused.
 struct OwnerListing {
   Integer line_count;
   OwnerLine lines[max_records];
   Integer codes[max_records];
+};
+
+// The working tables of list_owners, kept by its caller.  Each entry that a
+// call reads it has written before, so they need no clearing between calls.
+struct ListingScratch {
+  Integer line_of_owner[max_owner + 1];     // a head owner's index in lines
+  Integer records_on_line[max_records];     // the records that stand on it
+  Integer first_with_code[max_owner + 1];   // a listed code's first record
+  Integer next_with_code[max_records + 1];  // the next record of that code
+  OwnerSet listed_codes;                    // the codes of the listed records
 };
 
 // Binary search over items 1 to count for `key`, halving the 16-bit sum of
@@ -87,6 +100,6 @@ bool mark_head_owners(const LinkTable& table, HeadOwners& owners);
 // max_owner.
 // Preconditions: mark_head_owners succeeded on `table` and `owners`.
 bool list_owners(const LinkTable& table, const HeadOwners& owners,
-                 OwnerListing& listing);
+                 ListingScratch& scratch, OwnerListing& listing);
 
 #endif  // KINTRA_LINK_TABLE_H_

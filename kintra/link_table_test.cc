@@ -108,60 +108,20 @@ TEST(LinkTable, MissedParentStopsTheHeadPass) {
   EXPECT_EQ(table.items[4].head, 0);  // never reached
 }
 
-// The head pass step by step, every parent found by find_record.
-std::vector<Integer> heads_by_binary_search(LinkTable t) {
-  t.items[1].head = 1;
-  for (int i = 2; i <= t.count; i++) {
-    LinkRecord& record = t.items[i];
-    const Integer j = find_record(t, record.parent_id);
-    if (j == 0) return {};
-    const LinkRecord& parent = t.items[j];
-    if (parent.head > 1) {
-      record.head = parent.head;
-    } else if (parent.owner == 0 || parent.owner == record.owner) {
-      record.head = 1;
-    } else {
-      record.head = j;
-    }
-  }
-  std::vector<Integer> heads;
-  for (int i = 1; i <= t.count; i++) heads.push_back(t.items[i].head);
-  return heads;
-}
-
-// Random tables, with distinct ascending identifiers (where the head pass
-// looks parents up by index), with repeated ones and out of order (where it
-// searches), one after the other so that the index holds stale entries, and
-// with parents that are missing: the heads, or the miss, are those of the
-// search.
-TEST(LinkTable, HeadsEqualThoseOfTheSearch) {
-  std::mt19937 random(1789);
-  auto pick = [&random](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(random);
-  };
+// One table after a longer one, as in one process: the records behind the
+// second table's count are still the first's, and a parent found only among
+// them is missed.
+TEST(LinkTable, MissedParentBehindTheCountOfAnEarlierTable) {
   static LinkTable table;
-  for (int round = 0; round < 3000; round++) {
-    const int count = round % 100 == 0 ? max_records : pick(1, 20);
-    const int kind = round % 3;  // 0 distinct, 1 repeats, 2 any order
-    int id = pick(-32768, 32000);
-    table.count = static_cast<Integer>(count);
-    for (int i = 1; i <= count; i++) {
-      id = kind == 2 ? pick(-50, 50) : id + pick(kind == 0 ? 1 : 0, 3);
-      table.items[i] = {to_integer(id), 0, static_cast<Integer>(pick(0, 3)), 0};
-    }
-    for (int i = 1; i <= count; i++) {
-      table.items[i].parent_id = pick(0, 9) == 0
-                                     ? to_integer(pick(-32768, 32767))
-                                     : table.items[pick(1, count)].id;
-    }
-    const std::vector<Integer> expected = heads_by_binary_search(table);
-    const bool found = link_heads(table);
-    ASSERT_EQ(found, !expected.empty() || count < 2) << "round " << round;
-    if (!found) continue;
-    std::vector<Integer> heads;
-    for (int i = 1; i <= count; i++) heads.push_back(table.items[i].head);
-    ASSERT_EQ(heads, expected) << "round " << round;
-  }
+  table.count = 5;
+  const Integer first_ids[] = {-3, -2, -1, 0, 7};
+  for (Integer i = 1; i <= 5; i++)
+    table.items[i] = {first_ids[i - 1], -3, 2, 0};
+  ASSERT_TRUE(link_heads(table));
+  table.count = 2;
+  table.items[1] = {1, 0, 0, 0};
+  table.items[2] = {2, 0, 5, 0};
+  EXPECT_FALSE(link_heads(table));
 }
 
 struct Line {
@@ -213,7 +173,7 @@ std::vector<Line> lines_of(const OwnerListing& listing) {
     const OwnerLine& line = listing.lines[l];
     lines.push_back(
         {line.owner, std::vector<Integer>(listing.codes + line.first,
-                                          listing.codes + line.last)});
+                                          listing.codes + line.end)});
   }
   return lines;
 }
@@ -229,6 +189,7 @@ TEST(LinkTable, ListingEqualsTheScanOverAllOwners) {
   };
   static LinkTable table;
   static HeadOwners owners;
+  static ListingScratch scratch;
   static OwnerListing listing;
   for (int round = 0; round < 3000; round++) {
     const bool large = round % 250 == 0;
@@ -246,7 +207,8 @@ TEST(LinkTable, ListingEqualsTheScanOverAllOwners) {
     }
     ASSERT_TRUE(link_heads(table)) << "round " << round;
     ASSERT_TRUE(mark_head_owners(table, owners)) << "round " << round;
-    ASSERT_TRUE(list_owners(table, owners, listing)) << "round " << round;
+    ASSERT_TRUE(list_owners(table, owners, scratch, listing))
+        << "round " << round;
     int expected_count = 0;
     const std::vector<Line> expected =
         listing_by_owner_scan(table, expected_count);

@@ -3,6 +3,10 @@
 // parent link, and writes to "kintra.val" the number of owners of heads and,
 // for each such owner, a line with its code and the other owner codes found
 // under its heads.
+//
+// The source lines of the run_error and taskio calls below are printed as
+// the location of a failure line; sisval(5) shows one of brisel's, and no
+// page or test shows one of this program's.
 
 #include "kintra/link_table.h"
 #include "taskio/taskio.h"
@@ -14,6 +18,7 @@ TaskOutput output;
 
 LinkTable table;
 HeadOwners head_owners;
+ListingScratch scratch;
 OwnerListing listing;
 
 }  // namespace
@@ -22,7 +27,7 @@ int main() {
   open_input(input, "kintra.sis");
   table.count = to_integer(read_int(input));
   // The table has no room for more; refused before any record is read.
-  if (table.count > max_records) run_error(error_outside_limits);
+  if (!count_fits(table.count)) run_error(error_outside_limits);
   skip_line(input);
   for (Integer i = 1; i <= table.count; i++) {
     LinkRecord& record = table.items[i];
@@ -37,8 +42,9 @@ int main() {
   // cannot index, stops the run before the output is touched.
   if (!link_heads(table)) run_error(error_outside_limits);
   if (!mark_head_owners(table, head_owners)) run_error(error_outside_limits);
-  if (!list_owners(table, head_owners, listing))
+  if (!list_owners(table, head_owners, scratch, listing)) {
     run_error(error_outside_limits);
+  }
 
   open_output(output, "kintra.val");
   write_int(output, head_owners.count);
@@ -46,7 +52,7 @@ int main() {
   for (Integer l = 0; l < listing.line_count; l++) {
     const OwnerLine& line = listing.lines[l];
     write_int(output, line.owner);
-    for (Integer c = line.first; c < line.last; c++) {
+    for (Integer c = line.first; c < line.end; c++) {
       write_char(output, ' ');
       write_int(output, listing.codes[c]);
     }

@@ -3,8 +3,10 @@
 // A failing run prints one line to standard output,
 //   Runtime error 106 at 0000:002A.<CR><LF>
 // and exits with the code as its status.  The location is the source line
-// of the failing statement in the tool, so it is fixed per statement.  Bytes
-// still waiting in an output buffer are not written.
+// of the failing statement in the tool's main.cc: a tool stops the run only
+// there, and its own readers and writers pass that line on to the taskio
+// calls they make, so it is fixed per statement.  Bytes still waiting in an
+// output buffer are not written.
 
 #ifndef TASKIO_RUN_ERROR_H_
 #define TASKIO_RUN_ERROR_H_

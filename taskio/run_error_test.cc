@@ -29,9 +29,10 @@ TEST(RunError, OsErrorCodes) {
     int err;
     int code;
   } cases[] = {
-      {ENOENT, 2}, {ENOTDIR, 3},   {EMFILE, 4},    {ENFILE, 4},   {EACCES, 5},
-      {EPERM, 5},  {EROFS, 5},     {EISDIR, 5},    {ENOSPC, 101}, {EDQUOT, 101},
-      {EIO, EIO},  {EBADF, EBADF}, {EFBIG, EFBIG},
+      {ENOENT, 2},    {ENOTDIR, 3},     {EMFILE, 4}, {ENFILE, 4},
+      {EACCES, 5},    {EPERM, 5},       {EROFS, 5},  {EISDIR, 5},
+      {ENOSPC, 101},  {EDQUOT, 101},    {EIO, EIO},  {EBADF, EBADF},
+      {EFBIG, EFBIG}, {EINVAL, EINVAL},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(os_error_code(c.err), c.code) << "errno " << c.err;

@@ -12,19 +12,15 @@
 #ifndef TASKIO_TASK_INPUT_H_
 #define TASKIO_TASK_INPUT_H_
 
-#include <bit>
-
 #include "taskio/run_error.h"
 #include "taskio/types.h"
 
-// Room behind the bytes of a block: a Ctrl-Z that stops the scanning loops
-// at the end of the block without a test of their own, and enough bytes for
-// read_int to look at eight at a time from any position.
-constexpr int buffer_slack = 8;
-
 struct TaskInput {
   int fd;
-  Char buffer[block_size + buffer_slack];
+  // The bytes of a block and, behind them, a Ctrl-Z that open_input and
+  // fill_buffer set, so that the scanning loops stop at the end of the block
+  // without a test of their own.
+  Char buffer[block_size + 1];
   int count;     // bytes in buffer, 0 to block_size; buffer[count] is Ctrl-Z
   int position;  // next unread byte in buffer, 0 to count
   bool at_end;   // the file has no more bytes to give
@@ -35,10 +31,13 @@ struct TaskInput {
 void open_input(TaskInput& in, const char* name,
                 Where where = Where::current());
 
-// Reads one number field: skips blanks and line ends, then converts the token
-// up to the next blank, decimal or "$" hexadecimal with an optional sign.
-// Returns 0 when the text ends before a token; a token that is not a valid
-// number stops the run with 106.
+// Reads one number field.  Skips blanks other than Ctrl-Z, line ends
+// included, and returns 0 when the text ends there.  Otherwise consumes the
+// token up to the next blank or the end of the file and converts its first
+// 32 bytes: an optional "+" or "-", then decimal digits of a magnitude up
+// to 2147483647, or "$" and hexadecimal digits of up to 32 bits; "-"
+// negates, wrapping.  A token that is not such a number stops the run with
+// 106.
 inline Longint read_int(TaskInput& in, Where where = Where::current());
 
 // Returns and consumes the next byte, Ctrl-Z included.  When no bytes remain,
@@ -71,7 +70,8 @@ void close_input(TaskInput& in, Where where = Where::current());
 // false when the file has no more bytes.
 bool fill_buffer(TaskInput& in, Where where);
 
-// Out of line: read_int for any token, from the current position.
+// Out of line: read_int's general path, for any field from the current
+// position; the inline fast path below takes the common one.
 Longint read_int_any(TaskInput& in, Where where);
 
 // Out of line: skip_line for any line, from the current position.
@@ -97,45 +97,21 @@ inline bool at_file_end(TaskInput& in, Where where) {
   return !has_byte(in, where);
 }
 
-// The eight bytes from p as one number, p[0] in the lowest byte and p[7] in
-// the highest, whatever the host's byte order; where that order is little
-// endian the compiler makes it one load.
-inline uint64_t load_bytes(const Char* p) {
-  return uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 |
-         uint64_t{p[3]} << 24 | uint64_t{p[4]} << 32 | uint64_t{p[5]} << 40 |
-         uint64_t{p[6]} << 48 | uint64_t{p[7]} << 56;
-}
-
-// The common field, blanks and then 1 to 8 decimal digits that end at a
-// blank inside the buffer, is taken here, eight bytes at a time.  Everything
-// else, a refill included, goes to read_int_any from the same position, as
-// nothing has been consumed yet.
+// read_int's fast path takes the common field, blanks and then 1 to 9
+// decimal digits that end at a blank inside the buffer.  Both loops stop at
+// the Ctrl-Z behind the bytes of the buffer at the latest, so they read no
+// byte beyond it.  Every other field goes to read_int_any from the same
+// position, as nothing has been consumed yet.
 inline Longint read_int(TaskInput& in, Where where) {
-  const Char* const end = in.buffer + in.count;  // the Ctrl-Z behind the bytes
   const Char* p = in.buffer + in.position;
-  // The eight bytes from p, the first in the lowest byte.  The blanks are
-  // tested in that number too: a test of *p on its own would load the first
-  // byte apart from the others and keep the eight from becoming one load.
-  uint64_t bytes = load_bytes(p);
-  while ((bytes & 0xFF) <= 0x20 && (bytes & 0xFF) != ctrl_z)
-    bytes = load_bytes(++p);
-  // Each byte less '0'.  A byte below '0' borrows from the bytes behind it,
-  // and only those: every byte up to the first that is no digit comes out
-  // exact.
-  const uint64_t digits = bytes - 0x3030303030303030u;
-  // The top bit of each byte that is no digit: below '0' wraps past 0x7F,
-  // above '9' reaches 0x80 once 0x76 is added.
-  const uint64_t others =
-      (digits | (digits + 0x7676767676767676u)) & 0x8080808080808080u;
-  const int n = std::countr_zero(others) / 8;  // the leading digits, 0 to 8
-  if (n == 0 || p + n >= end || p[n] > 0x20) return read_int_any(in, where);
-  // The n digits to the top, zeros ahead of them; then pairs, fours and
-  // eights of digits combined, the first digit the most significant.
-  uint64_t value = digits << (64 - 8 * n);
-  value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFu;
-  value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFu;
-  value = (value * 10000 + (value >> 32)) & 0xFFFFFFFFu;  // below 10^8
-  in.position = static_cast<int>(p + n - in.buffer);
+  while (*p <= 0x20 && *p != ctrl_z) p++;
+  const Char* const first = p;
+  uint32_t value = 0;  // wraps past 9 digits, but those are not taken here
+  for (; *p >= '0' && *p <= '9'; p++) value = value * 10 + (uint32_t{*p} - '0');
+  const auto digits = p - first;
+  if (digits == 0 || digits > 9 || p == in.buffer + in.count || *p > 0x20)
+    return read_int_any(in, where);
+  in.position = static_cast<int>(p - in.buffer);
   return static_cast<Longint>(value);
 }
 

@@ -89,6 +89,11 @@ TEST(TaskInput, Reading) {
        "iici",
        {1, 0, 0x1A, 2}},
       {"ctrl-z ends a token", "12\x1A", "ic", {12, 0x1A}},
+      {"ctrl-z ends the fields behind it",
+       "0 1\x1A"
+       "2 3",
+       "iii",
+       {0, 1, 0}},
       {"lf alone is a blank", "1\n2\n3", "iii", {1, 2, 3}},
       {"token cut at 32 bytes", string(31, '0') + "7" + "junk 5", "ii", {7, 5}},
       {"hex cut at 32 bytes", "$" + string(30, '0') + "1" + "zz", "i", {1}},
@@ -216,9 +221,10 @@ TEST(TaskInput, ReadRun) {
 }
 
 // Decimal fields of every length up to ten digits, leading zeros among
-// them, separated by blanks of one to three bytes, so that they fall at
-// every place in a block and across its end.
+// them, separated by one to three blanks drawn from every blank but Ctrl-Z,
+// so that they fall at every place in a block and across its end.
 TEST(TaskInput, ReadsDecimalFieldsAnywhereInTheBlock) {
+  const std::string blanks = every_blank_but_ctrl_z();
   std::mt19937 random(42);
   std::string bytes;
   std::vector<Longint> expected;
@@ -231,9 +237,11 @@ TEST(TaskInput, ReadsDecimalFieldsAnywhereInTheBlock) {
     }
     if (length == 10) digits[0] = '1';  // stays below 2^31
     bytes += digits;
-    bytes += std::string(
-        static_cast<size_t>(std::uniform_int_distribution<int>(1, 3)(random)),
-        i % 2 ? ' ' : '\n');
+    const int gap = std::uniform_int_distribution<int>(1, 3)(random);
+    for (int b = 0; b < gap; b++) {
+      bytes += blanks[std::uniform_int_distribution<size_t>(
+          0, blanks.size() - 1)(random)];
+    }
     expected.push_back(static_cast<Longint>(std::stoll(digits)));
   }
   EXPECT_EQ(read_all(bytes, std::string(expected.size(), 'i')), expected);

@@ -1,23 +1,21 @@
 // Very large and hostile inputs: every tool finishes on each of them with its
 // output or its failure line, and in memory that does not grow with the
-// input.  Slow: these write some hundred megabytes.
+// input.  Slow: these write some hundred megabytes.  Each tool's largest
+// input is the one checked in beside its example, which the benchmark and
+// the fuzzing seeds read too.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <fstream>
+#include <iterator>
 
+#include "tests/largest_outputs.h"
 #include "tests/program_test.h"
 
 namespace {
 
 constexpr size_t megabyte = 1 << 20;
 constexpr long memory_limit_kb = 2048;  // a static tool needs well under 1 MB
-
-std::string repeated_text(const std::string& piece, int times) {
-  std::string s;
-  for (int i = 0; i < times; i++) s += piece;
-  return s;
-}
 
 std::string every_byte(bool descending) {
   std::string s;
@@ -41,117 +39,85 @@ const Hostile hostile[] = {
     {"every byte value upwards", every_byte(false), 1},
     {"every byte value downwards", every_byte(true), 1},
 };
+constexpr size_t hostile_count = std::size(hostile);
 
 struct Answers {
-  const char* name;
+  const char* name;  // the tool, which names its largest input
   Tool tool;
-  std::string largest_input;  // the largest input its tables allow
-  // The outcome of no_cr, one_token, all_ctrl_z, bytes_up, bytes_down and
-  // largest_input: the output line, or the failure code as "#NNN".
-  std::vector<std::string> outcomes;
+  Outcome to_hostile[hostile_count];  // what each hostile input gives
+  Outcome to_largest;
 };
 
-ProgramCase hostile_case(const std::string& name, const std::string& input,
-                         size_t repeat, const std::string& outcome) {
-  ProgramCase c{name, input,           0,     outcome + "\r\n", Setup::plain,
-                {},   memory_limit_kb, repeat};
-  if (outcome[0] == '#') {
-    c.status = std::stoi(outcome.substr(1));
-    c.output = std::nullopt;
-  }
-  return c;
-}
-
-// 1000 records: record 2 (owner 1) is the parent of all the later ones, so
-// those of owners 2 and 3 have record 2 as their head.
-std::string thousand_records() {
-  std::string s = "1000\r\n1 0 0\r\n2 1 1\r\n";
-  for (int k = 3; k <= 1000; k++) {
-    s += std::to_string(k) + " 2 " + std::to_string(k % 3 + 1) + "\r\n";
-  }
-  return s;
-}
-
-// Two set texts of 1000 bytes each.
-std::string two_long_letter_sets() {
-  std::string a = "{", b = "{";
-  for (int i = 0; i < 499; i++) {
-    a += "a,";
-    b += "z,";
-  }
-  return a + "}+" + b + "}\r\n";
-}
-
-// 50 words of 100 letters, in both sets in opposite orders: the union holds
-// the 50 words once each.
-std::vector<std::string> fifty_words() {
-  std::vector<std::string> words;
-  for (int i = 0; i < 50; i++) {
-    std::string w;
-    for (int j = 0; j < 100; j++)
-      w += static_cast<char>('a' + (i * 7 + j * (i % 5 + 1)) % 26);
-    words.push_back(w);
-  }
-  return words;
-}
-
-std::string fifty_word_union() {
-  const std::vector<std::string> words = fifty_words();
-  std::string a = "{", b = "{";
-  for (int i = 0; i < 50; i++) {
-    a += (i ? "," : "") + words[static_cast<size_t>(i)];
-    b += (i ? "," : "") + words[static_cast<size_t>(49 - i)];
-  }
-  return a + "}+" + b + "}";
-}
-
-std::string fifty_words_sorted() {
-  std::vector<std::string> words = fifty_words();
-  std::sort(words.begin(), words.end());
-  std::string s = "{";
-  for (size_t i = 0; i < words.size(); i++) s += (i ? "," : "") + words[i];
-  return s + "}";
+// The largest input of `tool`, examples/TASK/largest.sis, and for a tool
+// TASK_KIND (tulsen_words) examples/TASK/largest_KIND.sis.
+std::string largest_input(const std::string& tool) {
+  const size_t split = tool.find('_');
+  const std::string task = tool.substr(0, split);
+  const std::string kind = split == std::string::npos ? "" : tool.substr(split);
+  std::ifstream file(EXAMPLES_DIR "/" + task + "/largest" + kind + ".sis",
+                     std::ios::binary);
+  return {std::istreambuf_iterator<char>(file),
+          std::istreambuf_iterator<char>()};
 }
 
 const Answers answers[] = {
+    // 32767 12 31 is a Sunday.
     {"brisel",
      {BRISEL_PATH, "brisel.sis", "brisel.val"},
-     "32767 12 31\r\n",
-     {"1900 1 28", "#106", "1899 12 31", "1899 12 31", "#106", "32767 12 31"}},
+     {writes_line("1900 1 28"), stops(106), writes_line("1899 12 31"),
+      writes_line("1899 12 31"), stops(106)},
+     writes_line("32767 12 31")},
+    // Nine draws of ten outcomes, every hit count in the range.
     {"gorlin",
      {GORLIN_PATH, "gorlin.sis", "gorlin.val"},
-     "9 10\r\n0 10\r\n",
-     {"1/2", "#106", "1/1", "1/1", "#106", "1000000000/1000000000"}},
-    // "ba" 500 times has the one cover of pattern 1 alone: a byte lost
-    // would leave a "b" without one.
+     {writes_line("1/2"), stops(106), writes_line("1/1"), writes_line("1/1"),
+      stops(106)},
+     writes_line("1000000000/1000000000")},
+    // One word, "abba" 250 times.  Its cheapest cover takes "ab" and "ba" all
+    // along, 250 of each (750); the dearest puts "abb" and "aab" (5 + 6)
+    // where that has "ab", "ba", "ab" (2 + 1 + 2), 125 times over (1500).
     {"kavomi",
      {KAVOMI_PATH, "kavomi.sis", "kavomi.val"},
-     "1 2 3 4 5 6\r\n" + repeated_text("ba", 500) + "\r\n",
-     {"0", "#106", "0", "0", "#106", "0"}},
+     {writes_line("0"), stops(106), writes_line("0"), writes_line("0"),
+      stops(106)},
+     writes_line("750")},
     {"kintra",
      {KINTRA_PATH, "kintra.sis", "kintra.val"},
-     thousand_records(),
-     {"0", "#106", "0", "0", "#106", "1\r\n1 2 3"}},
+     {writes_line("0"), stops(106), writes_line("0"), writes_line("0"),
+      stops(106)},
+     writes(kintra_largest_output)},
+    // Two sets of 499 letters each, every letter among them.
     {"tulsen_letters",
      {TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"},
-     two_long_letter_sets(),
-     {"#100", "#100", "#100", "#100", "#100", "{a,z}"}},
+     {stops(100), stops(100), stops(100), stops(100), stops(100)},
+     writes_line("{a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z}")},
     {"tulsen_words",
      {TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"},
-     fifty_word_union(),
-     {"#201", "#201", "#201", "#201", "#201", fifty_words_sorted()}},
+     {stops(201), stops(201), stops(201), stops(201), stops(201)},
+     writes(tulsen_words_largest_output)},
 };
 
 TEST(LargeInputs, EveryTool) {
   for (const Answers& a : answers) {
+    const std::string name = a.name;
     std::vector<ProgramCase> cases;
-    for (size_t i = 0; i < std::size(hostile); i++) {
-      cases.push_back(hostile_case(std::string(a.name) + ": " + hostile[i].name,
-                                   hostile[i].piece, hostile[i].repeat,
-                                   a.outcomes[i]));
+    for (size_t i = 0; i < hostile_count; i++) {
+      cases.push_back({name + ": " + hostile[i].name,
+                       hostile[i].piece,
+                       a.to_hostile[i],
+                       Setup::plain,
+                       {},
+                       memory_limit_kb,
+                       hostile[i].repeat});
     }
-    cases.push_back(hostile_case(std::string(a.name) + ": largest input",
-                                 a.largest_input, 1, a.outcomes[5]));
+    const std::string largest = largest_input(name);
+    ASSERT_FALSE(largest.empty()) << name << ": no largest input";
+    cases.push_back({name + ": largest input",
+                     largest,
+                     a.to_largest,
+                     Setup::plain,
+                     {},
+                     memory_limit_kb});
     check_program(a.tool, cases);
   }
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -24,6 +25,7 @@ constexpr int launcher_failure = 1;  // the exit status no tool gives
 // The programs of another host and the words of the command that runs them.
 struct Host {
   std::string tool_list;  // the tools.txt named, empty for the native tools
+  std::string name;       // the folder of tool_list, as build/HOST/tools.txt
   std::map<std::string, std::string> programs;  // tool name -> program
   std::vector<std::string> launcher;
 };
@@ -33,6 +35,7 @@ Host read_host() {
   const char* tools = getenv("SISVAL_HOST_TOOLS");
   if (tools == nullptr || *tools == '\0') return host;
   host.tool_list = tools;
+  host.name = std::filesystem::absolute(tools).parent_path().filename();
   std::ifstream list(tools);
   std::string name, program;
   while (list >> name >> program) host.programs[name] = program;
@@ -81,18 +84,48 @@ std::optional<std::string> read_file(const std::string& path) {
   return bytes;
 }
 
+// True for the setups that make a symbolic link at a file name.
+bool makes_link(Setup setup) {
+  return setup == Setup::input_through_file || setup == Setup::output_is_full ||
+         setup == Setup::output_into_missing_directory;
+}
+
+// The hosts, by the name of their build folder, whose programs do not
+// follow symbolic links.
+const std::set<std::string> hosts_without_links = {};
+
+// Why the programs of the host under test cannot be given `setup`, or
+// nullptr when they can.  The native programs take every one.
+const char* host_lacks(Setup setup) {
+  if (host().tool_list.empty()) return nullptr;
+  if (setup == Setup::output_is_full) return "/dev/full is Linux's own";
+  if (makes_link(setup) && hosts_without_links.count(host().name) != 0)
+    return "its programs do not follow symbolic links";
+  return nullptr;
+}
+
+void make_link(const std::string& target, const std::string& name) {
+  ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
+}
+
 void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
   const std::string input = dir + "/" + tool.input_name;
   const std::string output = dir + "/" + tool.output_name;
   if (c.input) write_file(input, *c.input, c.input_repeat);
+  if (c.outcome.previous) write_file(output, previous_output);
   switch (c.setup) {
     case Setup::plain: break;
     case Setup::input_is_directory: mkdir(input.c_str(), 0755); break;
-    case Setup::output_is_directory: mkdir(output.c_str(), 0755); break;
-    case Setup::output_is_full:
-      ASSERT_EQ(symlink("/dev/full", output.c_str()), 0);
+    case Setup::input_through_file:
+      // "plain" is a file, so no path can go on through it.
+      write_file(dir + "/plain", "");
+      make_link("plain/" + std::string(tool.input_name), input);
       break;
-    case Setup::output_exists: write_file(output, previous_output); break;
+    case Setup::output_is_directory: mkdir(output.c_str(), 0755); break;
+    case Setup::output_is_full: make_link("/dev/full", output); break;
+    case Setup::output_into_missing_directory:
+      make_link("missing/" + std::string(tool.output_name), output);
+      break;
   }
 }
 
@@ -222,8 +255,12 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     // A list that cannot be read must not leave the native programs on test.
     ASSERT_FALSE(host().programs.empty())
         << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
-    if (c.setup == Setup::output_is_full) return;  // /dev/full is Linux's
     const std::string name = std::filesystem::path(tool.path).filename();
+    if (const char* why = host_lacks(c.setup)) {
+      std::cout << "skipped on " << host().name << ": " << name << ", "
+                << c.name << " (" << why << ")\n";
+      return;
+    }
     const auto found = host().programs.find(name);
     ASSERT_NE(found, host().programs.end()) << name << " in SISVAL_HOST_TOOLS";
     program = found->second;
@@ -248,14 +285,15 @@ void check_case(const Tool& tool, const ProgramCase& c) {
 
   ASSERT_TRUE(WIFEXITED(run.wait_status))
       << c.name << ": ended by signal " << WTERMSIG(run.wait_status);
-  EXPECT_EQ(WEXITSTATUS(run.wait_status), c.status) << c.name;
-  if (c.status == 0) {
+  const int status = c.outcome.status;
+  EXPECT_EQ(WEXITSTATUS(run.wait_status), status) << c.name;
+  if (status == 0) {
     EXPECT_EQ(run.standard_output, "") << c.name;
   } else {
-    EXPECT_TRUE(is_failure_line(run.standard_output, c.status))
+    EXPECT_TRUE(is_failure_line(run.standard_output, status))
         << c.name << ": standard output " << show(run.standard_output);
   }
-  EXPECT_EQ(show(output), show(c.output)) << c.name;
+  EXPECT_EQ(show(output), show(c.outcome.output)) << c.name;
   if (c.memory_kb != 0) {
     ASSERT_TRUE(result.peak.has_value()) << c.name;
     const long peak_kb = std::stol(*result.peak);
@@ -276,18 +314,22 @@ std::vector<ProgramCase> io_failure_cases(const std::string& good_input,
                                           const std::string& bad_input,
                                           int bad_status) {
   return {
-      {"missing input creates no output", std::nullopt, 2, std::nullopt},
-      {"input name is a directory", std::nullopt, 5, std::nullopt,
+      {"missing input creates no output", std::nullopt, stops(2)},
+      {"missing input leaves the previous output", std::nullopt,
+       keeps_previous(2)},
+      {"input name is a directory", std::nullopt, stops(5),
        Setup::input_is_directory},
-      {"output name is a directory", good_input, 5, std::nullopt,
+      {"input path goes through a plain file", std::nullopt, keeps_previous(3),
+       Setup::input_through_file},
+      {"output name is a directory", good_input, stops(5),
        Setup::output_is_directory},
-      {"disk full while writing", good_input, 101, std::nullopt,
+      {"output name links into a missing directory", good_input, stops(2),
+       Setup::output_into_missing_directory},
+      {"disk full while writing", good_input, stops(101),
        Setup::output_is_full},
-      {"a good run replaces the previous output", good_input, 0, good_output,
-       Setup::output_exists},
-      {"a failed run leaves the previous output", bad_input, bad_status,
-       previous_output, Setup::output_exists},
-      {"missing input leaves the previous output", std::nullopt, 2,
-       previous_output, Setup::output_exists},
+      {"a good run replaces the previous output", good_input,
+       replaces_previous(good_output)},
+      {"a failed run leaves the previous output", bad_input,
+       keeps_previous(bad_status)},
   };
 }

@@ -1,18 +1,27 @@
 // Whole-program tests: each case runs a built tool in a fresh directory with
 // its input file in place, then compares the output file byte for byte, the
-// standard output and the exit status.  Every tool's test is one table of
-// ProgramCase rows and one call of check_program.
+// standard output and the exit status.  Every table of cases, whatever tool
+// or input it covers, says what a run gives in the same few words:
+//
+//   {"worked example", "2000 3 1\r\n", writes_line("2000 2 27")}
+//   {"bad number", "2024 3 1x\r\n", stops(106)}
+//   {"month 14", "2024 14 1\r\n", keeps_previous(201)}
+//
+// and runs them with check_program.  The failures of opening, reading and
+// writing that every tool meets in the same way are one more table,
+// io_failure_cases, which every tool's test runs as it is.
 //
 // The same tables run against the programs of another host when the
 // environment names them: SISVAL_HOST_TOOLS a build's tools.txt (lines of a
-// tool's name and its program) and SISVAL_HOST_LAUNCHER the emulator that
-// runs them, its words separated by blanks.  Each tool is then looked up by
-// the name of its native program, run through the launcher, and the rows
-// that need Linux itself (Setup::output_is_full) are left out.  No program
-// of the suite exits with 1, so there an exit status of 1 is the launcher's
-// own failure: the run is repeated, and a launcher that keeps failing fails
-// the case.  Each repeat is noted on standard error and, when the
-// environment names one, in the file SISVAL_HOST_RETRY_LOG.
+// tool's name and its program, in build/HOST/) and SISVAL_HOST_LAUNCHER the
+// emulator that runs them, its words separated by blanks.  Each tool is then
+// looked up by the name of its native program and run through the launcher.
+// A case whose Setup the host cannot meet (see host_lacks in
+// program_test.cc) is skipped there, with a line on standard output that
+// says so.  No program of the suite exits with 1, so there an exit status of
+// 1 is the launcher's own failure: the run is repeated, and a launcher that
+// keeps failing fails the case.  Each repeat is noted on standard error and,
+// when the environment names one, in the file SISVAL_HOST_RETRY_LOG.
 
 #ifndef TESTS_PROGRAM_TEST_H_
 #define TESTS_PROGRAM_TEST_H_
@@ -21,24 +30,58 @@
 #include <string>
 #include <vector>
 
-// What stands in the directory before the tool runs, besides its input.
-enum class Setup {
-  plain,
-  input_is_directory,   // the input name is a directory (no input file)
-  output_is_directory,  // the output name is a directory
-  output_is_full,       // the output name links to /dev/full
-  output_exists,        // the output file holds previous_output
+// The output file that a run finds in place when its Outcome says so.
+inline const std::string previous_output = "previous run\r\n";
+
+// What a run gives: its exit status (the failure line on standard output
+// goes with it) and the output file afterwards.
+struct Outcome {
+  int status;
+  std::optional<std::string> output;  // none: no output file afterwards
+  bool previous = false;  // the output file holds previous_output beforehand
 };
 
-// The output file that a run finds in place with Setup::output_exists.
-inline const std::string previous_output = "previous run\r\n";
+// Success: the output file holds `bytes`, or `line` and CR LF.
+inline Outcome writes(const std::string& bytes) { return {0, bytes}; }
+inline Outcome writes_line(const std::string& line) {
+  return writes(line + "\r\n");
+}
+// A success over an output file that was there before.
+inline Outcome replaces_previous(const std::string& bytes) {
+  return {0, bytes, true};
+}
+// A failure with `status` that makes no output file.
+inline Outcome stops(int status) { return {status, std::nullopt}; }
+// A failure with `status` that leaves the output file it found as it was.
+inline Outcome keeps_previous(int status) {
+  return {status, previous_output, true};
+}
+// A failure with `status` after the output file, there before, was opened:
+// it holds `bytes` afterwards.
+inline Outcome leaves(int status, const std::string& bytes) {
+  return {status, bytes, true};
+}
+
+// What stands at the tool's file names before it runs, besides the input
+// file and the previous output of its Outcome.
+enum class Setup {
+  plain,
+  // The input name is a directory (and no input file is written).
+  input_is_directory,
+  // The input name links to a path that goes on through a plain file.
+  input_through_file,
+  // The output name is a directory.
+  output_is_directory,
+  // The output name links to /dev/full.
+  output_is_full,
+  // The output name links to a file in a directory that does not exist.
+  output_into_missing_directory,
+};
 
 struct ProgramCase {
   std::string name;
   std::optional<std::string> input;  // the input file's bytes; none: no file
-  int status;                        // 0, or the failure code
-  std::optional<std::string>
-      output;  // the output file afterwards; none: no file
+  Outcome outcome;
   Setup setup = Setup::plain;
   std::vector<std::string> launcher = {};  // a command that runs the tool
   long memory_kb = 0;  // when set, the most resident memory the run may use
@@ -50,13 +93,6 @@ struct Tool {
   const char* input_name;   // for example "brisel.sis"
   const char* output_name;  // for example "brisel.val"
 };
-
-// A run that succeeds and writes `line` and CR LF, its whole output.
-inline ProgramCase writes_line(const std::string& name,
-                               const std::string& input,
-                               const std::string& line) {
-  return {name, input, 0, line + "\r\n"};
-}
 
 // Runs every case; reports each difference tagged with the case's name.
 // Standard output must be empty for status 0, otherwise the one failure line

@@ -11,16 +11,6 @@ namespace {
 const Tool letters{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"};
 const Tool words{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"};
 
-// What one program does with an input: writes `line` and CR LF, or stops
-// with `status` and leaves no output file.
-struct Outcome {
-  int status;
-  std::string line;
-};
-
-Outcome writes(const std::string& line) { return {0, line}; }
-Outcome stops(int status) { return {status, ""}; }
-
 // One input and what each of the two programs does with it.
 struct Expression {
   std::string name;
@@ -29,16 +19,11 @@ struct Expression {
   Outcome by_words;
 };
 
-ProgramCase program_case(const Expression& e, const Outcome& o) {
-  if (o.status != 0) return {e.name, e.input, o.status, std::nullopt};
-  return {e.name, e.input, 0, o.line + "\r\n"};
-}
-
 void check_both(const std::vector<Expression>& expressions) {
   std::vector<ProgramCase> letter_cases, word_cases;
   for (const Expression& e : expressions) {
-    letter_cases.push_back(program_case(e, e.by_letters));
-    word_cases.push_back(program_case(e, e.by_words));
+    letter_cases.push_back({e.name, e.input, e.by_letters});
+    word_cases.push_back({e.name, e.input, e.by_words});
   }
   {
     SCOPED_TRACE("tulsen_letters");
@@ -71,116 +56,125 @@ const std::string alphabet =
 
 TEST(TulsenProgram, SetNotation) {
   check_both({
-      {"union", "{a,c,e}+{b,c}\r\n", writes("{a,b,c,e}"), writes("{a,b,c,e}")},
-      {"intersection", "{a,b}*{b,c}\r\n", writes("{b}"), writes("{b}")},
-      {"difference of words", "{dog,cat}-{cat}\r\n", writes("{d,g,o}"),
-       writes("{dog}")},
-      {"difference of the empty set", "{}-{a}\r\n", writes("{}"), writes("{}")},
-      {"no operator", "{x}/{y}\r\n", writes("{}"), writes("{}")},
-      {"the operator is the blank", "{a} +{b}\r\n", writes("{}"), writes("{}")},
-      {"a blank after a comma", "{b, a,b}+{}\r\n", writes("{a,b}"),
-       writes("{,a,b,b}")},
+      {"union", "{a,c,e}+{b,c}\r\n", writes_line("{a,b,c,e}"),
+       writes_line("{a,b,c,e}")},
+      {"intersection", "{a,b}*{b,c}\r\n", writes_line("{b}"),
+       writes_line("{b}")},
+      {"difference of words", "{dog,cat}-{cat}\r\n", writes_line("{d,g,o}"),
+       writes_line("{dog}")},
+      {"difference of the empty set", "{}-{a}\r\n", writes_line("{}"),
+       writes_line("{}")},
+      {"no operator", "{x}/{y}\r\n", writes_line("{}"), writes_line("{}")},
+      {"the operator is the blank", "{a} +{b}\r\n", writes_line("{}"),
+       writes_line("{}")},
+      {"a blank after a comma", "{b, a,b}+{}\r\n", writes_line("{a,b}"),
+       writes_line("{,a,b,b}")},
       {"a line end after the first set makes cr the operator",
-       "{a}\r\n+{b}\r\n", writes("{}"), writes("{}")},
+       "{a}\r\n+{b}\r\n", writes_line("{}"), writes_line("{}")},
       {"nothing after the second set is read", "{a}+{b}\r\nmore\r\n{z}+{y",
-       writes("{a,b}"), writes("{a,b}")},
-      {"the file may end at the second brace", "{a}+{b}", writes("{a,b}"),
-       writes("{a,b}")},
+       writes_line("{a,b}"), writes_line("{a,b}")},
+      {"the file may end at the second brace", "{a}+{b}", writes_line("{a,b}"),
+       writes_line("{a,b}")},
   });
 }
 
 TEST(TulsenProgram, WorkedExamples) {
   check_both({
-      {"letters, difference", "{c,a,t}-{a,x}\r\n", writes("{c,t}"),
-       writes("{c,t}")},
-      {"letters, union", "{c,a,t}+{a,x}\r\n", writes("{a,c,t,x}"),
-       writes("{a,c,t,x}")},
-      {"letters, intersection", "{c,a,t}*{a,x}\r\n", writes("{a}"),
-       writes("{a}")},
+      {"letters, difference", "{c,a,t}-{a,x}\r\n", writes_line("{c,t}"),
+       writes_line("{c,t}")},
+      {"letters, union", "{c,a,t}+{a,x}\r\n", writes_line("{a,c,t,x}"),
+       writes_line("{a,c,t,x}")},
+      {"letters, intersection", "{c,a,t}*{a,x}\r\n", writes_line("{a}"),
+       writes_line("{a}")},
       {"words, difference", "{cow,ant,bee,ant}-{bee,cat}\r\n",
-       writes("{n,o,w}"), writes("{ant,ant,cow}")},
+       writes_line("{n,o,w}"), writes_line("{ant,ant,cow}")},
       {"words, union", "{cow,ant,bee,ant}+{bee,cat}\r\n",
-       writes("{a,b,c,e,n,o,t,w}"), writes("{ant,ant,bee,cat,cow}")},
+       writes_line("{a,b,c,e,n,o,t,w}"), writes_line("{ant,ant,bee,cat,cow}")},
       {"words, intersection", "{cow,ant,bee,ant}*{bee,cat}\r\n",
-       writes("{a,b,c,e,t}"), writes("{bee}")},
+       writes_line("{a,b,c,e,t}"), writes_line("{bee}")},
   });
 }
 
 TEST(TulsenProgram, LetterRules) {
   check_both({
-      {"a repeated letter", "{a,a,a}+{}\r\n", writes("{a}"), writes("{a,a,a}")},
-      {"uppercase and digits", "{A,b,2}+{}\r\n", writes("{b}"),
-       writes("{,,,b}")},
-      {"a line end after the operator", "{a}+\r\n{b}\r\n", writes("{a,b}"),
-       writes("{,,a,b}")},
-      {"intersection with the empty set", "{}*{a}\r\n", writes("{}"),
-       writes("{}")},
+      {"a repeated letter", "{a,a,a}+{}\r\n", writes_line("{a}"),
+       writes_line("{a,a,a}")},
+      {"uppercase and digits", "{A,b,2}+{}\r\n", writes_line("{b}"),
+       writes_line("{,,,b}")},
+      {"a line end after the operator", "{a}+\r\n{b}\r\n", writes_line("{a,b}"),
+       writes_line("{,,a,b}")},
+      {"intersection with the empty set", "{}*{a}\r\n", writes_line("{}"),
+       writes_line("{}")},
       {"all letters, given backwards",
        "{" + std::string(alphabet.rbegin(), alphabet.rend()) + "}+{}\r\n",
-       writes("{" + alphabet + "}"), writes("{" + alphabet + "}")},
+       writes_line("{" + alphabet + "}"), writes_line("{" + alphabet + "}")},
       {"ctrl-z and high bytes in the data are non-letters",
        "{a\x1A"
        "b\xE9"
        "c}+{\x1A}\r\n",
-       writes("{a,b,c}"), writes("{,a,b,c}")},
-      {"a ctrl-z byte as the operator", "{a}\x1A{b}", writes("{}"),
-       writes("{}")},
+       writes_line("{a,b,c}"), writes_line("{,a,b,c}")},
+      {"a ctrl-z byte as the operator", "{a}\x1A{b}", writes_line("{}"),
+       writes_line("{}")},
   });
 }
 
 TEST(TulsenProgram, WordRules) {
   const std::string a100(100, 'a');
   check_both({
-      {"empty sets", "{}+{}\r\n", writes("{}"), writes("{}")},
-      {"a closing brace alone is the empty set", "}+{a}\r\n", writes("{a}"),
-       writes("{a}")},
-      {"one trailing empty word is dropped", "{ab,}+{}\r\n", writes("{a,b}"),
-       writes("{ab}")},
+      {"empty sets", "{}+{}\r\n", writes_line("{}"), writes_line("{}")},
+      {"a closing brace alone is the empty set", "}+{a}\r\n",
+       writes_line("{a}"), writes_line("{a}")},
+      {"one trailing empty word is dropped", "{ab,}+{}\r\n",
+       writes_line("{a,b}"), writes_line("{ab}")},
       {"only one trailing empty word is dropped", "{ab,,}+{}\r\n",
-       writes("{a,b}"), writes("{,ab}")},
-      {"a leading empty word stays", "{,ab}+{}\r\n", writes("{a,b}"),
-       writes("{,ab}")},
+       writes_line("{a,b}"), writes_line("{,ab}")},
+      {"a leading empty word stays", "{,ab}+{}\r\n", writes_line("{a,b}"),
+       writes_line("{,ab}")},
       {"uppercase letters and digits split words", "{Ab1c}+{}\r\n",
-       writes("{b,c}"), writes("{,b,c}")},
-      {"a prefix comes first", "{abc,ab}+{a}\r\n", writes("{a,b,c}"),
-       writes("{a,ab,abc}")},
-      {"repeated words, union", "{a,a}+{a}\r\n", writes("{a}"),
-       writes("{a,a}")},
-      {"repeated words, intersection", "{a,a}*{a}\r\n", writes("{a}"),
-       writes("{a}")},
-      {"repeated words, difference", "{a,a}-{a}\r\n", writes("{}"),
-       writes("{a}")},
+       writes_line("{b,c}"), writes_line("{,b,c}")},
+      {"a prefix comes first", "{abc,ab}+{a}\r\n", writes_line("{a,b,c}"),
+       writes_line("{a,ab,abc}")},
+      {"repeated words, union", "{a,a}+{a}\r\n", writes_line("{a}"),
+       writes_line("{a,a}")},
+      {"repeated words, intersection", "{a,a}*{a}\r\n", writes_line("{a}"),
+       writes_line("{a}")},
+      {"repeated words, difference", "{a,a}-{a}\r\n", writes_line("{}"),
+       writes_line("{a}")},
       {"occurrences counted, union", "{a,b,a,c,a}+{a,a,c,c}\r\n",
-       writes("{a,b,c}"), writes("{a,a,a,b,c,c}")},
+       writes_line("{a,b,c}"), writes_line("{a,a,a,b,c,c}")},
       {"occurrences counted, intersection", "{a,b,a,c,a}*{a,a,c,c}\r\n",
-       writes("{a,c}"), writes("{a,a,c}")},
+       writes_line("{a,c}"), writes_line("{a,a,c}")},
       {"occurrences counted, difference", "{a,b,a,c,a}-{a,a,c,c}\r\n",
-       writes("{b}"), writes("{a,b}")},
+       writes_line("{b}"), writes_line("{a,b}")},
       {"only the empty word is written as the empty set", "{,}+{}\r\n",
-       writes("{}"), writes("{}")},
-      {"two empty words", "{,,}+{}\r\n", writes("{}"), writes("{,}")},
+       writes_line("{}"), writes_line("{}")},
+      {"two empty words", "{,,}+{}\r\n", writes_line("{}"), writes_line("{,}")},
       {"a long word keeps 100 letters", "{" + std::string(150, 'x') + "b}+{}",
-       writes("{b,x}"), writes("{" + std::string(100, 'x') + "}")},
+       writes_line("{b,x}"), writes_line("{" + std::string(100, 'x') + "}")},
       {"words equal in their first 100 letters are equal",
-       "{" + a100 + "b}*{" + a100 + "c}", writes("{a}"),
-       writes("{" + a100 + "}")},
+       "{" + a100 + "b}*{" + a100 + "c}", writes_line("{a}"),
+       writes_line("{" + a100 + "}")},
       {"50 words, given backwards", "{" + word_list(0, 50, true) + "}+{}\r\n",
-       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+       writes_line("{" + alphabet + "}"),
+       writes_line("{" + word_list(0, 50) + "}")},
       {"50 non-letters before the brace fill the table",
-       "{" + std::string(49, ',') + "}+{}\r\n", writes("{}"),
-       writes("{" + std::string(48, ',') + "}")},
+       "{" + std::string(49, ',') + "}+{}\r\n", writes_line("{}"),
+       writes_line("{" + std::string(48, ',') + "}")},
       {"a union of exactly 50",
        "{" + word_list(25, 50) + "}+{" + word_list(0, 25, true) + "}\r\n",
-       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+       writes_line("{" + alphabet + "}"),
+       writes_line("{" + word_list(0, 50) + "}")},
       {"two full sets, union",
        "{" + word_list(0, 50) + "}+{" + word_list(0, 50, true) + "}",
-       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+       writes_line("{" + alphabet + "}"),
+       writes_line("{" + word_list(0, 50) + "}")},
       {"two full sets, intersection",
        "{" + word_list(0, 50) + "}*{" + word_list(0, 50, true) + "}",
-       writes("{" + alphabet + "}"), writes("{" + word_list(0, 50) + "}")},
+       writes_line("{" + alphabet + "}"),
+       writes_line("{" + word_list(0, 50) + "}")},
       {"two full sets, difference",
        "{" + word_list(0, 50) + "}-{" + word_list(0, 50, true) + "}",
-       writes("{}"), writes("{}")},
+       writes_line("{}"), writes_line("{}")},
   });
 }
 
@@ -196,41 +190,38 @@ TEST(TulsenProgram, Limits) {
        stops(100)},
       {"the file ends with 50 elements open", fifty_open, stops(100),
        stops(100)},
-      {"a letter as the first byte", "xy{a}+{b}z\r\n", writes("{a,b,x,y}"),
+      {"a letter as the first byte", "xy{a}+{b}z\r\n", writes_line("{a,b,x,y}"),
        stops(201)},
       {"a letter as the first byte of the second set", "{a}+b}\r\n",
-       writes("{a,b}"), stops(201)},
-      {"the second set is read without an operator", "{a}/b}\r\n", writes("{}"),
-       stops(201)},
+       writes_line("{a,b}"), stops(201)},
+      {"the second set is read without an operator", "{a}/b}\r\n",
+       writes_line("{}"), stops(201)},
       {"51 non-letters before the brace", fifty_open + ",}+{}\r\n",
-       writes("{}"), stops(201)},
+       writes_line("{}"), stops(201)},
       {"51 non-letters in the second set without an operator",
-       "{a}/" + fifty_open + ",}\r\n", writes("{}"), stops(201)},
+       "{a}/" + fifty_open + ",}\r\n", writes_line("{}"), stops(201)},
       {"a ctrl-z byte opens the 51st element", fifty_open + "\x1A}+{}\r\n",
-       writes("{}"), stops(201)},
+       writes_line("{}"), stops(201)},
       {"a union of 51",
        "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
-       writes("{" + alphabet + "}"), stops(201)},
+       writes_line("{" + alphabet + "}"), stops(201)},
+      {"a union of 51 leaves the previous output",
+       "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
+       replaces_previous("{" + alphabet + "}\r\n"), keeps_previous(201)},
   });
 }
 
-TEST(TulsenProgram, Failures) {
+TEST(TulsenProgram, InputOutputFailures) {
   const std::string example = "{cow,ant,bee,ant}-{bee,cat}\r\n";
-  std::vector<ProgramCase> letter_cases =
-      io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100);
-  std::vector<ProgramCase> word_cases =
-      io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100);
-  word_cases.push_back(
-      {"a union beyond the limits leaves the previous output",
-       "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}", 201,
-       previous_output, Setup::output_exists});
   {
     SCOPED_TRACE("tulsen_letters");
-    check_program(letters, letter_cases);
+    check_program(letters,
+                  io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100));
   }
   {
     SCOPED_TRACE("tulsen_words");
-    check_program(words, word_cases);
+    check_program(words,
+                  io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100));
   }
 }
 
@@ -270,7 +261,7 @@ TEST(TulsenProgram, RandomLetterExpressionsAgree) {
       if (!result.empty()) result += ',';
       result += c;
     }
-    const Outcome outcome = writes("{" + result + "}");
+    const Outcome outcome = writes_line("{" + result + "}");
     expressions.push_back({"round " + std::to_string(round),
                            texts[0] + op + texts[1] + "\r\n", outcome,
                            outcome});

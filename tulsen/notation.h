@@ -44,13 +44,11 @@ constexpr SetOperation operation_of(Char c) {
   }
 }
 
-// Returns and consumes the next byte of a set text that is still open.  Where
-// no bytes remain the text can never be closed (read_char would return Ctrl-Z
-// for ever), so the run stops with 100; a Ctrl-Z byte present in the data is
-// returned like any other.
-inline Char read_set_char(TaskInput& in, Where where = Where::current()) {
-  if (at_file_end(in, where)) run_error(error_text_unfinished, where);
-  return read_char(in, where);
-}
+// How the reading of a set text ended: at its "}"; at the end of the file
+// before it, where read_char would return Ctrl-Z for ever, so the text can
+// never be closed (the run stops with 100); or at input that the set's
+// table cannot hold (the run stops with 201).  A Ctrl-Z byte present in the
+// data is a byte of the text like any other.
+enum class SetText : Byte { closed, unfinished, too_large };
 
 #endif  // TULSEN_NOTATION_H_

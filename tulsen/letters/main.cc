@@ -1,5 +1,9 @@
 // tulsen_letters: evaluates the set expression in "tulsen.sis" over sets of
 // lowercase letters and writes the resulting set to "tulsen.val".
+//
+// The source lines of the run_error and taskio calls below are printed as
+// the location of a failure line; sisval(5) shows one of brisel's, and no
+// page or test shows one of this program's.
 
 #include "taskio/taskio.h"
 #include "tulsen/letters/letter_set.h"
@@ -14,15 +18,19 @@ TaskOutput output;
 LetterSet first_set;
 LetterSet second_set;
 LetterSet result_set;  // stays empty when the operator names no operation
+SetText first_text;
+SetText second_text;
 Char operation;
 
 }  // namespace
 
 int main() {
   open_input(input, input_name);
-  read_letter_set(input, first_set);
+  first_text = read_letter_set(input, first_set);
+  if (first_text == SetText::unfinished) run_error(error_text_unfinished);
   operation = read_char(input);
-  read_letter_set(input, second_set);
+  second_text = read_letter_set(input, second_set);
+  if (second_text == SetText::unfinished) run_error(error_text_unfinished);
   close_input(input);
 
   switch (operation_of(operation)) {

@@ -2,16 +2,20 @@
 
 #include <cstring>
 
-#include "taskio/run_error.h"
-
 namespace {
 
-// Appends w to `result`.  Only a union can outgrow the table: a difference
-// or intersection holds at most the elements of the first set.
+// Appends w to `result`.  Preconditions: result.count < max_elements.
 void append(WordSet& result, const ElementText& w) {
-  if (result.count == max_elements) run_error(error_outside_limits);
   result.count = static_cast<Integer>(result.count + 1);
   copy_element(result.elements[result.count], w);
+}
+
+// Appends w to a union.  Returns false, storing nothing, when `result` is
+// full.
+bool append_fits(WordSet& result, const ElementText& w) {
+  if (result.count == max_elements) return false;
+  append(result, w);
+  return true;
 }
 
 }  // namespace
@@ -42,23 +46,25 @@ void sort_word_set(WordSet& set) {
   }
 }
 
-void merge_union(const WordSet& first, const WordSet& second, WordSet& result) {
+bool merge_union(const WordSet& first, const WordSet& second, WordSet& result) {
   result.count = 0;
   int i = 1;
   int j = 1;
   while (i <= first.count && j <= second.count) {
     const int order = compare_strings(first.elements[i], second.elements[j]);
-    if (order < 0) {
-      append(result, first.elements[i++]);
-    } else if (order > 0) {
-      append(result, second.elements[j++]);
-    } else {
-      append(result, first.elements[i++]);
-      j++;
-    }
+    // Of two equal words, the one of `first` stands for both.
+    const ElementText& w = order <= 0 ? first.elements[i] : second.elements[j];
+    if (!append_fits(result, w)) return false;
+    if (order <= 0) i++;
+    if (order >= 0) j++;
   }
-  while (i <= first.count) append(result, first.elements[i++]);
-  while (j <= second.count) append(result, second.elements[j++]);
+  for (; i <= first.count; i++) {
+    if (!append_fits(result, first.elements[i])) return false;
+  }
+  for (; j <= second.count; j++) {
+    if (!append_fits(result, second.elements[j])) return false;
+  }
+  return true;
 }
 
 void merge_difference(const WordSet& first, const WordSet& second,

@@ -5,8 +5,7 @@
 // max(a, b) times in the union, min(a, b) times in the intersection and
 // a - b times (none when a <= b) in the difference.  Words compare as
 // unsigned bytes, a word before every longer word that begins with it, so the
-// empty word comes first.  No I/O; only a union too large for its table stops
-// the run.
+// empty word comes first.  No I/O.
 
 #ifndef TULSEN_WORDS_WORD_SET_H_
 #define TULSEN_WORDS_WORD_SET_H_
@@ -36,9 +35,11 @@ void sort_word_set(WordSet& set);
 
 // Each empties `result` and fills it, in ascending order, from the sorted
 // sets `first` and `second`, which are only read and must not be `result`.
-// A union of more than max_elements elements stops the run with 201 before
-// anything is stored beyond the table.
-void merge_union(const WordSet& first, const WordSet& second, WordSet& result);
+// Only a union can outgrow the table, as a difference or an intersection
+// holds at most the elements of `first`: merge_union returns false, having
+// stored nothing beyond the table, when the union has more than
+// max_elements elements.
+bool merge_union(const WordSet& first, const WordSet& second, WordSet& result);
 void merge_difference(const WordSet& first, const WordSet& second,
                       WordSet& result);
 void merge_intersection(const WordSet& first, const WordSet& second,

@@ -111,7 +111,11 @@ TEST(WordSet, MergesCountOccurrences) {
       void (*merge)(const WordSet&, const WordSet&, WordSet&);
       const std::map<std::string, int>& expected;
     } merges[] = {
-        {"union", merge_union, union_counts},
+        {"union",
+         [](const WordSet& a, const WordSet& b, WordSet& r) {
+           EXPECT_TRUE(merge_union(a, b, r));
+         },
+         union_counts},
         {"difference", merge_difference, difference_counts},
         {"intersection", merge_intersection, intersection_counts},
     };
@@ -125,7 +129,7 @@ TEST(WordSet, MergesCountOccurrences) {
   }
 }
 
-TEST(WordSet, UnionBeyondTheTableStops) {
+TEST(WordSet, UnionBeyondTheTableIsRefused) {
   Words first_words, second_words;
   for (int i = 0; i < 26; i++) {
     first_words.push_back(std::string(1, static_cast<char>('a' + i)));
@@ -135,12 +139,13 @@ TEST(WordSet, UnionBeyondTheTableStops) {
   WordSet first = word_set(first_words);
   WordSet second = word_set(second_words);
   static WordSet result;
-  EXPECT_EXIT(merge_union(first, second, result), testing::ExitedWithCode(201),
-              "");
-  second_words.pop_back();  // 50 fit exactly
+  EXPECT_FALSE(merge_union(first, second, result));
+  EXPECT_EQ(result.count, max_elements);  // nothing stored beyond the table
+  second_words.pop_back();                // 50 fit exactly
   second = word_set(second_words);
-  merge_union(first, second, result);
+  EXPECT_TRUE(merge_union(first, second, result));
   EXPECT_EQ(result.count, max_elements);
+  EXPECT_EQ(words_of(result).back(), "z");
 }
 
 }  // namespace

@@ -11,19 +11,23 @@
 #define TULSEN_WORDS_WORD_TEXT_H_
 
 #include "taskio/taskio.h"
+#include "tulsen/notation.h"
 #include "tulsen/words/word_set.h"
 
 // Reads one set text from `in`, up to and including its "}", into `set`,
-// replacing what it held, and sorts it.  Stops the run before storing
-// anything outside the table: with 100 when the file ends before the "}"
-// (tested first at every byte), with 201 when a letter comes while no word is
-// open (a letter as the first byte) or when a non-letter other than "}" would
-// open element max_elements + 1.
-void read_word_set(TaskInput& in, WordSet& set);
+// replacing what it held, and sorts it; returns closed.  Stops reading
+// before it stores anything outside the table: unfinished when the file
+// ends before the "}" (tested first at every byte), too_large when a letter
+// comes while no word is open (a letter as the first byte) or when a
+// non-letter other than "}" would open element max_elements + 1.  A failure
+// of the file stops the run at `where`, the caller's line.
+SetText read_word_set(TaskInput& in, WordSet& set,
+                      Where where = Where::current());
 
 // Writes `set` as "{", its elements 1 to count joined by ",", and "}".  An
 // empty word writes no bytes, but the commas beside it are written.  Does not
-// end the line.
-void write_word_set(TaskOutput& out, const WordSet& set);
+// end the line.  A failure of the file stops the run at `where`.
+void write_word_set(TaskOutput& out, const WordSet& set,
+                    Where where = Where::current());
 
 #endif  // TULSEN_WORDS_WORD_TEXT_H_

@@ -1,0 +1,70 @@
+"""The tables of bench/run: python3 bench/table.py ROWS TIMES ROUNDS MARKDOWN.
+ROWS as bench/run writes it; TIMES a line per row and round: row (from 1),
+round, seconds.  A row's time is the median of its rounds; its ratio to the row
+it is measured against, the median of the rounds' ratios (times moments apart)."""
+import datetime
+import os
+import statistics
+import sys
+
+def show(head, align, lines, out):
+    """Prints a table in aligned columns, and writes it to OUT as Markdown."""
+    wide = [max(len(line[k]) for line in [head] + lines) for k in range(len(head))]
+    for line in [head] + lines:
+        print(" ".join(c.ljust(w) if a == "l" else c.rjust(w)
+                       for c, w, a in zip(line, wide, align)).rstrip())
+    rule = "".join("---|" if a == "l" else "--:|" for a in align)
+    out.write(f"| {' | '.join(head)} |\n|{rule}\n")
+    out.writelines(f"| {' | '.join(line)} |\n" for line in lines)
+
+
+def main():
+    rows = [line.split("\t")[:6] for line in open(sys.argv[1])]
+    times = [{} for _ in rows]
+    for line in open(sys.argv[2]):
+        row, round_, seconds = line.split()
+        times[int(row) - 1][round_] = float(seconds)
+    wall = [statistics.median_low(t.values()) for t in times]
+    tools, others, goals, met = [], [], 0, 0
+    for r, (label, count, runs, goal, against, table) in enumerate(rows):
+        base, base_ms, ratio, over = ["-", "-"], "-", None, None
+        if against != "-":
+            b = int(against) - 1
+            base, base_ms = rows[b], f"{wall[b] * 1000:.3f} ms"
+            ratio = statistics.median_low(t / times[b][k] for k, t in times[r].items())
+            over = None if "-" in (count, base[1]) else int(count) - int(base[1])
+        kind, _, limit = goal.partition(" ")
+        ok = (over <= int(limit) if kind == "plus" else
+              ratio <= float(limit) if kind == "times" else None)
+        goals, met = goals + (ok is not None), met + (ok is True)
+        ms, ratio = f"{wall[r] * 1000:.3f} ms", "-" if ratio is None else f"{ratio:.3f}"
+        if table == "1":
+            goal = (f"<= +{int(limit):,}" if kind == "plus" else
+                    f"<= {limit}x" if kind == "times" else "")
+            tools.append([label, "-" if count == "-" else f"{int(count):,}",
+                          "-" if over is None else f"{int(base[1]):,}",
+                          "-" if over is None else f"{over:,}", ms, base_ms, ratio, goal,
+                          {True: "yes", False: "NO", None: ""}[ok]])
+        elif table == "2":
+            others.append([label, ms, base[0], base_ms, ratio,
+                           "-" if runs == "1" else f"{round(int(runs) / wall[r]):,}"])
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+                if line.startswith("model name")), "an unknown processor")
+    today = datetime.datetime.now(datetime.timezone.utc).date()
+    with open(sys.argv[4], "w") as out:
+        out.write(f"Measured by `bench/run` on {today}, {cpu}, {os.cpu_count()} cores.\n"
+                  "Instructions: callgrind, the whole process. Wall time: hyperfine, the\n"
+                  f"median of {sys.argv[3]} rounds that take every row in turn; x floor is "
+                  "the median\nof the rounds' ratios. Each row's floor is bench/floor.c "
+                  "doing the same\ncase's reads and writes.\n\n")
+        show(["case", "instr.", "floor", "+ floor", "wall time", "floor", "x floor", "goal",
+              "met"], "lrrrrrrll", tools, out)
+        print(f"\n{met} of {goals} goals met\n")
+        out.write(f"\n{met} of {goals} goals met.\n\nWith no goal: each tool's example as "
+                  "WebAssembly under Node against the\nnative run, and job folders run by "
+                  "xargs against as many runs of\n/bin/true; runs/s counts the jobs done a "
+                  "second.\n\n")
+        show(["case", "wall time", "against", "its time", "x against", "runs/s"], "lrlrrr",
+             others, out)
+
+main()

@@ -1,0 +1,167 @@
+// Builds the one self-contained page, sisval.html: the page's HTML with its
+// style sheet, its script (bundled by esbuild with the WASI layer), the six
+// WebAssembly modules, the examples, the manual pages (mandoc's HTML) and
+// the README's tables of what the programs compute and what each exit
+// status means.  The same sources give the same bytes.
+//   node web/build.mjs WASI_BUILD OUTPUT
+// WASI_BUILD is the build folder of the wasi preset; its tools.txt lists the
+// modules.
+
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import * as esbuild from "esbuild";
+
+const web = dirname(fileURLToPath(import.meta.url));
+const root = resolve(web, "..");
+const [wasi_build, output] = process.argv.slice(2);
+if (output === undefined) {
+  console.error("usage: node web/build.mjs WASI_BUILD OUTPUT");
+  process.exit(2);
+}
+
+const read = (path) => readFileSync(resolve(root, path), "utf8");
+
+// The rows of the README's table whose header row starts with `head`, as
+// lists of cells with the Markdown code marks taken off.
+function readme_table(readme, head) {
+  const lines = readme.split("\n");
+  const start = lines.findIndex((line) => line.startsWith(head));
+  if (start < 0) throw new Error(`README.md has no table "${head}"`);
+  const rows = [];
+  for (const line of lines.slice(start + 2)) {
+    if (!line.startsWith("|")) break;
+    rows.push(
+      line
+        .slice(1, -1)
+        .split("|")
+        .map((cell) => cell.trim().replace(/`/g, "")),
+    );
+  }
+  return rows;
+}
+
+// A manual page as mandoc writes it, made to sit in the page beside the
+// others: ids carry the page's name, the section headings sit below the
+// page's own, and a heading is no link to itself.
+function manual(name, section) {
+  const html = execFileSync(
+    "mandoc",
+    ["-Thtml", "-Ofragment", resolve(root, `man/${name}.${section}`)],
+    { encoding: "utf8" },
+  );
+  return html
+    .replace(/<a class="permalink" href="#[^"]*">(.*?)<\/a>/gs, "$1")
+    .replace(/ id="([^"]*)"/g, ` id="${name}-$1"`)
+    .replace(/ href="#([^"]*)"/g, ` href="#${name}-$1"`)
+    .replace(/<h1 class="Sh"/g, '<h3 class="Sh"')
+    .replace(/<\/h1>/g, "</h3>")
+    .replace(/<h2 class="Ss"/g, '<h4 class="Ss"')
+    .replace(/<\/h2>/g, "</h4>");
+}
+
+const readme = read("README.md");
+const computes = new Map(
+  readme_table(readme, "| program | computes |").map((row) => [row[0], row[1]]),
+);
+const statuses = readme_table(readme, "| status | meaning |").map((row) =>
+  row.slice(0, 2),
+);
+
+const programs = [];
+for (const line of read(join(wasi_build, "tools.txt")).trim().split("\n")) {
+  const [name, path] = line.split(" ");
+  // tulsen_letters and tulsen_words share the task tulsen.
+  const task = name.split("_")[0];
+  if (!computes.has(name)) throw new Error(`README.md does not describe ${name}`);
+  programs.push({
+    name,
+    input: `${task}.sis`,
+    output: `${task}.val`,
+    computes: computes.get(name),
+    example: readFileSync(resolve(root, `examples/${task}/${task}.sis`)).toString("base64"),
+    wasm: readFileSync(path).toString("base64"),
+  });
+}
+programs.sort((a, b) => (a.name < b.name ? -1 : 1));
+
+// The data the script imports as "sisval:data".
+const data_plugin = {
+  name: "sisval-data",
+  setup(build) {
+    build.onResolve({ filter: /^sisval:data$/ }, () => ({
+      path: "data",
+      namespace: "sisval",
+    }));
+    build.onLoad({ filter: /.*/, namespace: "sisval" }, () => ({
+      contents:
+        `export const programs = ${JSON.stringify(programs)};\n` +
+        `export const statuses = ${JSON.stringify(statuses)};\n`,
+      loader: "js",
+    }));
+  },
+};
+
+const bundle = await esbuild.build({
+  entryPoints: [join(web, "view.js")],
+  bundle: true,
+  format: "esm",
+  target: "es2022",
+  minify: true,
+  legalComments: "eof",
+  charset: "utf8",
+  write: false,
+  plugins: [data_plugin],
+});
+const script = bundle.outputFiles[0].text.trim();
+const style = readFileSync(join(web, "sisval.css"), "utf8").trim();
+if (script.includes("</script")) throw new Error("the script holds </script");
+
+const sha256 = (text) =>
+  `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
+// No network at all: only the page's own inline script and style, and the
+// compiling of WebAssembly.
+const csp = [
+  "default-src 'none'",
+  `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
+  `style-src ${sha256(style)}`,
+  "connect-src 'none'",
+  "img-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+
+const options = programs
+  .map((p) => `<option value="${p.name}">${p.name}</option>`)
+  .join("");
+const manuals = programs
+  .map(
+    (p) =>
+      `<div class="manual" data-program="${p.name}" hidden>\n` +
+      `${manual(p.name, 1)}</div>`,
+  )
+  .join("\n");
+const conventions = `<div class="manual">\n${manual("sisval", 5)}</div>`;
+
+const parts = new Map([
+  ["@CSP@", csp],
+  ["@STYLE@", style],
+  ["@OPTIONS@", options],
+  ["@MANUALS@", manuals],
+  ["@CONVENTIONS@", conventions],
+  ["@SCRIPT@", script],
+]);
+// One pass, so that no part's text is read for another's marker.
+const page = readFileSync(join(web, "sisval.html"), "utf8").replace(
+  /@[A-Z]+@/g,
+  (marker) => {
+    if (!parts.has(marker)) throw new Error(`sisval.html: unknown ${marker}`);
+    return parts.get(marker);
+  },
+);
+
+mkdirSync(dirname(resolve(output)), { recursive: true });
+writeFileSync(resolve(output), page);
+console.log(`${output}: ${Buffer.byteLength(page)} bytes`);

@@ -1,0 +1,76 @@
+// Runs one of the programs, compiled to WebAssembly, over an in-memory
+// folder: the files go in as bytes, and the folder's files, the exit status
+// and the standard output come back as bytes.  Nothing here knows of the
+// page.  The system interface is @bjorn3/browser_wasi_shim's.
+
+import {
+  WASI,
+  File,
+  OpenFile,
+  ConsoleStdout,
+  PreopenDirectory,
+} from "@bjorn3/browser_wasi_shim";
+
+// Joins the pieces a stream received into one array.
+function joined(pieces) {
+  let length = 0;
+  for (const piece of pieces) length += piece.length;
+  const bytes = new Uint8Array(length);
+  let at = 0;
+  for (const piece of pieces) {
+    bytes.set(piece, at);
+    at += piece.length;
+  }
+  return bytes;
+}
+
+// The message a failure of the module or of the system interface gives:
+// a trap is a WebAssembly.RuntimeError, and the shim throws plain strings
+// for calls it does not have.
+function failure_message(error) {
+  if (error instanceof Error) return `${error.name}: ${error.message}`;
+  return String(error);
+}
+
+// Runs `module` (a compiled WebAssembly.Module) as a program with no
+// arguments, in a folder that holds `files` (a Map of name to Uint8Array)
+// and is its current directory, ".".  Returns
+//   { status, stdout, stderr, files, error }
+// where files is the folder afterwards (name to Uint8Array) and error is
+// null, or a message when the module trapped or the system interface
+// failed; status is then null.
+export function run_program(module, files) {
+  const contents = new Map();
+  for (const [name, bytes] of files) contents.set(name, new File(bytes));
+  const folder = new PreopenDirectory(".", contents);
+  const stdout = [];
+  const stderr = [];
+  const fds = [
+    new OpenFile(new File([])),
+    new ConsoleStdout((bytes) => stdout.push(bytes.slice())),
+    new ConsoleStdout((bytes) => stderr.push(bytes.slice())),
+    folder,
+  ];
+  const wasi = new WASI([], [], fds, { debug: false });
+  let status = null;
+  let error = null;
+  try {
+    const instance = new WebAssembly.Instance(module, {
+      wasi_snapshot_preview1: wasi.wasiImport,
+    });
+    status = wasi.start(instance);
+  } catch (caught) {
+    error = failure_message(caught);
+  }
+  const after = new Map();
+  for (const [name, inode] of folder.dir.contents) {
+    if (inode instanceof File) after.set(name, inode.data.slice());
+  }
+  return {
+    status,
+    stdout: joined(stdout),
+    stderr: joined(stderr),
+    files: after,
+    error,
+  };
+}
