@@ -16,6 +16,8 @@
 #   make lint         clang-format and clang-tidy over the tree
 #   make bench        instructions and wall time of the tools against their
 #                     floor (build/bench/latest.md)
+#   make web          the page that runs the programs in a browser
+#                     (build/web/sisval.html)
 
 PRESET ?= default
 BUILD := build/$(PRESET)
@@ -27,7 +29,8 @@ HOSTS := s390x armhf powerpc mingw-w64 wasi
 # which installs what is missing when run as root and otherwise prints the
 # apt-get line to run.  A target's list holds for the build it asks for.
 BUILD_NEEDS := cmake:cmake ninja:ninja-build g++:g++
-TEST_NEEDS := /usr/include/gtest/gtest.h:libgtest-dev strace:strace
+TEST_NEEDS := /usr/include/gtest/gtest.h:libgtest-dev strace:strace \
+	unix2dos:dos2unix
 HOST_NEEDS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu \
 	qemu-s390x-static:qemu-user-static
 HOST_NEEDS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
@@ -48,7 +51,7 @@ check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
 .PHONY: build run check check-hosts check-slow coverage bench install uninstall \
-	package lint clean
+	package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -104,6 +107,11 @@ coverage:
 bench:
 	bench/run
 
+# The page: the programs for wasm32-wasi inlined in one HTML file.
+web:
+	@scripts/need-packages $(shell cat web/needs)
+	web/build
+
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
@@ -124,8 +132,9 @@ COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
 EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
 MINGW := x86_64-w64-mingw32-g++-posix
 
-# The Windows zip's manual is made by mandoc.
-package: build
+# Both packages carry the page that make web builds; the Windows zip's
+# manual is made by mandoc.
+package: build web
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
 	  scripts/need-packages mandoc:mandoc && \

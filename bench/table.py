@@ -30,14 +30,14 @@ def main():
         base, base_ms, ratio, over = ["-", "-"], "-", None, None
         if against != "-":
             b = int(against) - 1
-            base, base_ms = rows[b], f"{wall[b] * 1000:.3f} ms"
+            base, base_ms = rows[b], f"{wall[b] * 1000:,.3f} ms"
             ratio = statistics.median_low(t / times[b][k] for k, t in times[r].items())
             over = None if "-" in (count, base[1]) else int(count) - int(base[1])
         kind, _, limit = goal.partition(" ")
         ok = (over <= int(limit) if kind == "plus" else
               ratio <= float(limit) if kind == "times" else None)
         goals, met = goals + (ok is not None), met + (ok is True)
-        ms, ratio = f"{wall[r] * 1000:.3f} ms", "-" if ratio is None else f"{ratio:.3f}"
+        ms, ratio = f"{wall[r] * 1000:,.3f} ms", "-" if ratio is None else f"{ratio:.3f}"
         if table == "1":
             goal = (f"<= +{int(limit):,}" if kind == "plus" else
                     f"<= {limit}x" if kind == "times" else "")

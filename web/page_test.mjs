@@ -62,6 +62,14 @@ const typed = (tool, name, text, stops) =>
   cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), stops });
 const loaded = (tool, name, data, stops) =>
   cases.push({ tool, name, file: bytes(data), sent: bytes(data), stops });
+// The checked-in largest inputs, loaded as files.
+for (const tool of ["brisel", "gorlin", "kavomi", "kintra", "tulsen_letters", "tulsen_words"]) {
+  const task = task_of(tool);
+  const file = task === "tulsen" ? `largest_${tool.split("_")[1]}.sis` : "largest.sis";
+  loaded(tool, "largest input", readFileSync(join(root, `examples/${task}/${file}`), "latin1"), 0);
+}
+// More than the text area shows: the run still takes every byte.
+loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
 typed("brisel", "bad number", "2024 3 1x\n", 106);
 typed("brisel", "month 14", "2024 14 1\n", 201);
 cases.push({
@@ -109,7 +117,7 @@ function run_native(tool, sent) {
   const folder = mkdtempSync(join(tmpdir(), "sisval-page-"));
   const task = task_of(tool);
   writeFileSync(join(folder, `${task}.sis`), sent);
-  const run = spawnSync(tools.get(tool), [], { cwd: folder, env: {} });
+  const run = spawnSync(tools.get(tool), [], { cwd: folder });
   const out = join(folder, `${task}.val`);
   const result = {
     status: run.status,
@@ -152,6 +160,7 @@ const browser = await puppeteer.launch({
 
 const errors = [];
 const requests = [];
+let own_requests = 0;
 
 async function open(url) {
   const page = await browser.newPage();
@@ -166,6 +175,7 @@ async function open(url) {
   page.on("request", (request) => {
     const url = request.url();
     const own = url.split("#")[0] === page_url;
+    if (own) own_requests++;
     if (own || url.startsWith("data:") || url.startsWith("blob:")) {
       request.continue();
     } else {
@@ -333,7 +343,7 @@ for (const kase of cases) {
   const time = await run(page, { keys: kase.name === "bad number" });
   if (kase.timed) times.push([kase.tool, time]);
   compare(label, await page_result(page, kase.tool), native);
-  console.log(`case: ${label}: status ${native.status}`);
+  console.log(`case: ${label}: status ${native.status} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   if (kase.name.startsWith("Ctrl-Z and a high byte")) {
     await (await by_label(page, "Share as a link")).click();
     shared = { kase, native, link: await page.$eval("#link", (el) => el.value) };
@@ -399,6 +409,7 @@ await page.$eval("#manual", (el) => {
 for (const scheme of ["light", "dark"]) {
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
   const report = await new AxePuppeteer(page).analyze();
+  check(report.passes.length > 0, `axe, ${scheme}: the rules ran`);
   for (const fault of report.violations) {
     const serious = fault.impact === "serious" || fault.impact === "critical";
     check(!serious, `axe, ${scheme}: ${fault.impact} ${fault.id}: ${fault.help}`);
@@ -418,6 +429,7 @@ rmSync(profile, { recursive: true, force: true });
 rmSync(downloads, { recursive: true, force: true });
 
 check(errors.length === 0, `the console shows no error: ${errors.join("; ")}`);
+check(own_requests > 0, "the requests are seen: the page's own is");
 check(requests.length === 0, `the page asks for nothing beyond itself: ${requests.join(" ")}`);
 
 for (const [tool, time] of times) {
