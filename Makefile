@@ -132,8 +132,9 @@ COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
 EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
 MINGW := x86_64-w64-mingw32-g++-posix
 
-# The Windows zip's manual is made by mandoc.
-package: build
+# Both packages carry the page that make web builds; the Windows zip's
+# manual is made by mandoc.
+package: build web
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
 	  scripts/need-packages mandoc:mandoc && \
