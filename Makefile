@@ -16,6 +16,8 @@
 #   make lint         clang-format and clang-tidy over the tree
 #   make bench        instructions and wall time of the tools against their
 #                     floor (build/bench/latest.md)
+#   make web          the page that runs the programs in a browser
+#                     (build/web/sisval.html)
 
 PRESET ?= default
 BUILD := build/$(PRESET)
@@ -49,7 +51,7 @@ check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
 .PHONY: build run check check-hosts check-slow coverage bench install uninstall \
-	package lint clean
+	package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -105,6 +107,11 @@ coverage:
 bench:
 	bench/run
 
+# The page: the programs for wasm32-wasi inlined in one HTML file.
+web:
+	@scripts/need-packages $(shell cat web/needs)
+	web/build
+
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
 
@@ -125,8 +132,9 @@ COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
 EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
 MINGW := x86_64-w64-mingw32-g++-posix
 
-# The Windows zip's manual is made by mandoc.
-package: build
+# Both packages carry the page that make web builds; the Windows zip's
+# manual is made by mandoc.
+package: build web
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
 	  scripts/need-packages mandoc:mandoc && \

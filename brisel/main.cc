@@ -2,8 +2,8 @@
 // it to "brisel.val", as year, month and day on one line.
 //
 // The source lines of the run_error and taskio calls below are printed as
-// the location of a failure line, as sisval(5) and the README show for
-// open_input.
+// the location of a failure line, as sisval(5), README.md and
+// package/README-windows.txt show for open_input.
 
 #include "brisel/calendar.h"
 #include "taskio/taskio.h"

@@ -68,7 +68,7 @@ struct OwnerListing {
 // call reads it has written before, so they need no clearing between calls.
 struct ListingScratch {
   Integer line_of_owner[max_owner + 1];     // a head owner's index in lines
-  Integer records_on_line[max_records];     // the records that stand on it
+  Integer records_on_line[max_records];     // how many records stand on a line
   Integer first_with_code[max_owner + 1];   // a listed code's first record
   Integer next_with_code[max_records + 1];  // the next record of that code
   OwnerSet listed_codes;                    // the codes of the listed records

@@ -87,7 +87,10 @@ std::optional<std::string> read_file(const std::string& path) {
 // True for the setups that make a symbolic link at a file name.
 bool makes_link(Setup setup) {
   return setup == Setup::input_through_file || setup == Setup::output_is_full ||
-         setup == Setup::output_into_missing_directory;
+         setup == Setup::output_into_missing_directory ||
+         setup == Setup::input_links_absolute ||
+         setup == Setup::input_links_outward ||
+         setup == Setup::input_links_to_itself;
 }
 
 // The hosts, by the name of their build folder, whose programs do not
@@ -126,6 +129,17 @@ void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
     case Setup::output_into_missing_directory:
       make_link("missing/" + std::string(tool.output_name), output);
       break;
+    case Setup::input_links_absolute:
+      ASSERT_EQ(rename(input.c_str(), (dir + "/elsewhere").c_str()), 0);
+      make_link(dir + "/elsewhere", input);
+      break;
+    case Setup::input_links_outward:
+      ASSERT_EQ(rename(input.c_str(), (dir + "/elsewhere").c_str()), 0);
+      make_link(
+          "../" + std::filesystem::path(dir).filename().string() + "/elsewhere",
+          input);
+      break;
+    case Setup::input_links_to_itself: make_link(tool.input_name, input); break;
   }
 }
 
@@ -304,6 +318,8 @@ void check_case(const Tool& tool, const ProgramCase& c) {
 }
 
 }  // namespace
+
+const std::string& host_name() { return host().name; }
 
 void check_program(const Tool& tool, const std::vector<ProgramCase>& cases) {
   for (const ProgramCase& c : cases) check_case(tool, c);

@@ -76,6 +76,13 @@ enum class Setup {
   output_is_full,
   // The output name links to a file in a directory that does not exist.
   output_into_missing_directory,
+  // The input name links to the input file, which stands elsewhere in the
+  // directory: by the directory's absolute path, or through ".." and the
+  // directory's name.
+  input_links_absolute,
+  input_links_outward,
+  // The input name links to itself.
+  input_links_to_itself,
 };
 
 struct ProgramCase {
@@ -93,6 +100,10 @@ struct Tool {
   const char* input_name;   // for example "brisel.sis"
   const char* output_name;  // for example "brisel.val"
 };
+
+// The host whose programs are under test, by the name of its build folder
+// ("wasi" for build/wasi/tools.txt); empty for the native programs.
+const std::string& host_name();
 
 // Runs every case; reports each difference tagged with the case's name.
 // Standard output must be empty for status 0, otherwise the one failure line

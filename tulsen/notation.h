@@ -11,7 +11,7 @@
 #ifndef TULSEN_NOTATION_H_
 #define TULSEN_NOTATION_H_
 
-#include "taskio/taskio.h"
+#include "taskio/types.h"
 
 inline constexpr char input_name[] = "tulsen.sis";
 inline constexpr char output_name[] = "tulsen.val";

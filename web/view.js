@@ -14,6 +14,11 @@ import {
 } from "./bytes.js";
 
 const largest_file = 64 * 1024 * 1024;
+// Beyond these the views show a file's start: a longer text area is slow to
+// edit and to read out, and a file that long is not edited here; a longer
+// byte view is more marks than anyone reads.
+const largest_text = 64 * 1024;
+const largest_view = 4096;
 
 const $ = (id) => document.getElementById(id);
 const form = $("task");
@@ -38,7 +43,7 @@ function input_bytes() {
 
 function draw_bytes(target, bytes) {
   const parts = [];
-  for (const part of byte_parts(bytes)) {
+  for (const part of byte_parts(bytes.subarray(0, largest_view))) {
     if (part.text !== undefined) {
       parts.push(document.createTextNode(part.text));
       continue;
@@ -52,7 +57,10 @@ function draw_bytes(target, bytes) {
   }
   const count = document.createElement("span");
   count.className = "count";
-  count.textContent = `${bytes.length} bytes`;
+  count.textContent =
+    bytes.length > largest_view
+      ? `${bytes.length} bytes, the first ${largest_view} shown`
+      : `${bytes.length} bytes`;
   target.replaceChildren(count, document.createElement("br"), ...parts);
 }
 
@@ -91,13 +99,21 @@ function show_program() {
 
 function take_bytes(bytes, what) {
   loaded = bytes;
-  input.value = bytes_text(bytes);
-  say(`${what}: ${bytes.length} bytes, taken as they are. Editing the text replaces them.`);
+  const whole = bytes.length <= largest_text;
+  input.value = bytes_text(bytes.subarray(0, largest_text));
+  input.readOnly = !whole;
+  const taken = `${what}: ${bytes.length} bytes, taken as they are`;
+  say(
+    whole
+      ? `${taken}. Editing the text replaces them.`
+      : `${taken}; the text shows the first ${largest_text}, too many to edit here.`,
+  );
   draw_input_bytes();
 }
 
 function fill_example() {
   loaded = null;
+  input.readOnly = false;
   input.value = bytes_text(from_base64(program().example)).replace(/\r\n/g, "\n");
   line_end_note();
   draw_input_bytes();
@@ -131,7 +147,9 @@ function show_result(p, result) {
   $("failure").textContent = stdout;
   output = result.files.get(p.output) ?? null;
   $("output-text").textContent =
-    output === null ? `No ${p.output} was written.` : bytes_text(output);
+    output === null
+      ? `No ${p.output} was written.`
+      : bytes_text(output.subarray(0, largest_text));
   draw_bytes($("output-bytes"), output ?? new Uint8Array());
   $("save").disabled = output === null;
 }
@@ -169,11 +187,18 @@ function save() {
 }
 
 // The address's fragment carries a case as "program=NAME&input=BASE64URL";
-// a fragment is never sent to a server.
+// a fragment is never sent to a server.  Browsers cap an address's length,
+// so a long input is not shared.
 function share() {
+  const bytes = input_bytes();
+  if (bytes.length > largest_text) {
+    say(`An input of ${bytes.length} bytes is too long for a link; a link takes ${largest_text}.`);
+    $("link-box").hidden = true;
+    return;
+  }
   const fragment = new URLSearchParams({
     program: program().name,
-    input: to_base64url(input_bytes()),
+    input: to_base64url(bytes),
   });
   history.replaceState(null, "", `#${fragment}`);
   $("link").value = location.href;
@@ -211,6 +236,7 @@ async function load() {
 }
 
 function insert_ctrl_z() {
+  if (input.readOnly) return;
   const { selectionStart: from, selectionEnd: to } = input;
   input.setRangeText("\x1a", from, to, "end");
   input.dispatchEvent(new Event("input"));
