@@ -45,17 +45,16 @@ const task_of = (tool) => tool.split("_")[0];
 // LF unless `lf`); `file` is loaded as a file; `ctrl_z` types `typed`, then
 // the Ctrl-Z button, then `after`.  `sent` is the bytes the program gets,
 // `stops` the status the case is made to reach.
-const words = Array.from(
-  { length: 51 },
-  (_, i) => `w${String.fromCharCode(97 + Math.floor(i / 26))}${String.fromCharCode(97 + (i % 26))}`,
-);
+const letter = (n) => String.fromCharCode(97 + Math.floor(n));
+const words = Array.from({ length: 51 }, (_, i) => `w${letter(i / 26)}${letter(i % 26)}`);
 const chain = (count) => {
   let text = `${count}\r\n1 0 0\r\n`;
   for (let i = 2; i <= count; i++) text += `${i} ${i - 1} ${i}\r\n`;
   return text;
 };
+const programs = ["brisel", "gorlin", "kavomi", "kintra", "tulsen_letters", "tulsen_words"];
 const cases = [];
-for (const tool of ["brisel", "gorlin", "kavomi", "kintra", "tulsen_letters", "tulsen_words"]) {
+for (const tool of programs) {
   cases.push({ tool, name: "example", sent: example(task_of(tool)), stops: 0, timed: true });
 }
 const typed = (tool, name, text, stops) =>
@@ -63,10 +62,11 @@ const typed = (tool, name, text, stops) =>
 const loaded = (tool, name, data, stops) =>
   cases.push({ tool, name, file: bytes(data), sent: bytes(data), stops });
 // The checked-in largest inputs, loaded as files.
-for (const tool of ["brisel", "gorlin", "kavomi", "kintra", "tulsen_letters", "tulsen_words"]) {
+for (const tool of programs) {
   const task = task_of(tool);
   const file = task === "tulsen" ? `largest_${tool.split("_")[1]}.sis` : "largest.sis";
-  loaded(tool, "largest input", readFileSync(join(root, `examples/${task}/${file}`), "latin1"), 0);
+  const data = readFileSync(join(root, `examples/${task}/${file}`), "latin1");
+  loaded(tool, "largest input", data, 0);
 }
 // More than the text area shows: the run still takes every byte.
 loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
@@ -300,22 +300,32 @@ async function page_result(page, tool) {
 
 const readme = readFileSync(join(root, "README.md"), "utf8");
 
+const seconds = () => `${((Date.now() - started) / 1000).toFixed(1)} s`;
+const latin1 = (data) => (data === null ? "none" : JSON.stringify(data.toString("latin1")));
+
 function compare(label, shown, native) {
-  check(shown.status === native.status, `${label}: status ${shown.status}, native ${native.status}`);
-  const meaning = shown.status_text.replace(/^\d+: /, "");
-  check(readme.includes(`| ${meaning} |`) || readme.includes(`| ${meaning}`),
-    `${label}: the status's meaning "${meaning}" is the README's`);
-  check(shown.failure === native.failure, `${label}: failure line "${shown.failure}", native "${native.failure}"`);
+  check(
+    shown.status === native.status,
+    `${label}: status ${shown.status}, native ${native.status}`,
+  );
+  // The status and its meaning as a row of the README's table.
+  const row = `| ${shown.status_text.replace(": ", " | ")} |`;
+  check(readme.includes(row), `${label}: the status shown, ${row}, is the README's`);
+  check(
+    shown.failure === native.failure,
+    `${label}: failure line "${shown.failure}", native "${native.failure}"`,
+  );
   const same =
     shown.output === null
       ? native.output === null
       : native.output !== null && Buffer.compare(shown.output, native.output) === 0;
-  check(same, `${label}: output file ${shown.output?.toString("latin1")} , native ${native.output?.toString("latin1")}`);
+  check(same, `${label}: output file ${latin1(shown.output)}, native ${latin1(native.output)}`);
 }
 
 // Opens a disclosure by its summary, as a user would to see what it holds.
 async function unfold(page, name) {
-  const summary = await page.$(`::-p-aria([name="${name}"][role="DisclosureTriangle"])`);
+  const query = `::-p-aria([name="${name}"][role="DisclosureTriangle"])`;
+  const summary = await page.$(query);
   if (!(await summary.evaluate((el) => el.parentElement.open))) await summary.click();
 }
 
@@ -333,17 +343,22 @@ let shared = null;
 for (const kase of cases) {
   const label = `${kase.tool}: ${kase.name}`;
   const native = run_native(kase.tool, kase.sent);
-  check(native.status === kase.stops, `${label}: native status ${native.status}, made for ${kase.stops}`);
+  check(
+    native.status === kase.stops,
+    `${label}: native status ${native.status}, made for ${kase.stops}`,
+  );
   await (await by_label(page, "Program")).select(kase.tool);
   await set_lf(page, kase.lf === true);
   if (kase.file) await load_file(page, `case-${cases.indexOf(kase)}.sis`, kase.file);
   else if (kase.typed !== undefined) await set_input(page, kase);
-  check((await input_byte_count(page)) === kase.sent.length,
-    `${label}: the input's byte view counts ${kase.sent.length} bytes`);
+  check(
+    (await input_byte_count(page)) === kase.sent.length,
+    `${label}: the input's byte view counts ${kase.sent.length} bytes`,
+  );
   const time = await run(page, { keys: kase.name === "bad number" });
   if (kase.timed) times.push([kase.tool, time]);
   compare(label, await page_result(page, kase.tool), native);
-  console.log(`case: ${label}: status ${native.status} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  console.log(`case: ${label}: status ${native.status} (${seconds()})`);
   if (kase.name.startsWith("Ctrl-Z and a high byte")) {
     await (await by_label(page, "Share as a link")).click();
     shared = { kase, native, link: await page.$eval("#link", (el) => el.value) };
@@ -394,7 +409,10 @@ await unfold(shot, "Bytes of the input");
 await run(shot, { keys: false });
 const folder = dirname(resolve(page_path));
 await shot.screenshot({ path: join(folder, "screenshot.png"), fullPage: true });
-const bottom = await shot.$eval("#result", (el) => el.getBoundingClientRect().bottom + window.scrollY);
+const bottom = await shot.$eval(
+  "#result",
+  (el) => el.getBoundingClientRect().bottom + window.scrollY,
+);
 await shot.screenshot({
   path: join(folder, "sisval-page.png"),
   clip: { x: 0, y: 0, width: 640, height: Math.ceil(bottom) + 8 },
@@ -416,10 +434,14 @@ for (const scheme of ["light", "dark"]) {
   }
 }
 
-// A phone's width: nothing wider than the screen, each manual page open.
+// Each program's manual page, one click away; at a phone's width nothing
+// is wider than the screen.
 await page.setViewport({ width: 360, height: 740 });
 for (const tool of tools.keys()) {
   await (await by_label(page, "Program")).select(tool);
+  await unfold(page, `Manual page of ${tool}(1)`);
+  const manual = await page.$eval("#manual", (el) => el.innerText);
+  check(manual.includes(`${tool} \u2014 `), `the manual page of ${tool} is shown`);
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   check(width <= 360, `at 360 pixels wide the page with ${tool} is ${width} wide`);
 }
@@ -438,5 +460,5 @@ for (const [tool, time] of times) {
       `${time.seen.toFixed(1)} ms seen by the test`,
   );
 }
-console.log(`${cases.length} cases, ${failures.length} failures, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+console.log(`${cases.length} cases, ${failures.length} failures, ${seconds()}`);
 process.exit(failures.length === 0 ? 0 : 1);

@@ -102,10 +102,11 @@ function take_bytes(bytes, what) {
   const whole = bytes.length <= largest_text;
   input.value = bytes_text(bytes.subarray(0, largest_text));
   input.readOnly = !whole;
+  const taken = `${what}: ${bytes.length} bytes, taken as they are`;
   say(
     whole
-      ? `${what}: ${bytes.length} bytes, taken as they are. Editing the text replaces them.`
-      : `${what}: ${bytes.length} bytes, taken as they are; the text shows the first ${largest_text}, and is too long to edit here.`,
+      ? `${taken}. Editing the text replaces them.`
+      : `${taken}; the text shows the first ${largest_text}, too many to edit here.`,
   );
   draw_input_bytes();
 }
@@ -186,11 +187,18 @@ function save() {
 }
 
 // The address's fragment carries a case as "program=NAME&input=BASE64URL";
-// a fragment is never sent to a server.
+// a fragment is never sent to a server.  Browsers cap an address's length,
+// so a long input is not shared.
 function share() {
+  const bytes = input_bytes();
+  if (bytes.length > largest_text) {
+    say(`An input of ${bytes.length} bytes is too long for a link; a link takes ${largest_text}.`);
+    $("link-box").hidden = true;
+    return;
+  }
   const fragment = new URLSearchParams({
     program: program().name,
-    input: to_base64url(input_bytes()),
+    input: to_base64url(bytes),
   });
   history.replaceState(null, "", `#${fragment}`);
   $("link").value = location.href;
