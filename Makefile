@@ -72,14 +72,14 @@ NEED_TESTS = @test -f $(BUILD)/CTestTestfile.cmake || { \
 check: build
 	$(NEED_TESTS)
 ifdef HOST
-	NATIVE_BUILD=$(BUILD) tests/host_check $(HOST)
+	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) tests/host_check $(HOST)
 else
 	ctest --preset $(PRESET) --parallel $(JOBS) --label-exclude slow
 endif
 
 check-hosts: build
 	$(NEED_TESTS)
-	NATIVE_BUILD=$(BUILD) tests/host_check $(HOSTS)
+	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) tests/host_check $(HOSTS)
 
 # The large-input tests log each run's peak memory as
 # "peak memory: TOOL: CASE: N KB"; the largest of each tool is shown.
@@ -152,7 +152,7 @@ lint:
 	  clang-tidy:clang-tidy
 	cmake --preset default >/dev/null
 	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
-	git ls-files '*.cc' | xargs -P 4 -n 4 clang-tidy -p build/default --quiet 2>/dev/null
+	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p build/default --quiet 2>/dev/null
 
 clean:
 	rm -rf build
