@@ -4,8 +4,7 @@
 // word cannot be cut.
 //
 // The source lines of the run_error and taskio calls below are printed as
-// the location of a failure line; sisval(5) shows one of brisel's, and no
-// page or test shows one of this program's.
+// the location of a failure line; the EXAMPLES of kavomi(1) show one.
 
 #include "kavomi/cover.h"
 #include "taskio/taskio.h"

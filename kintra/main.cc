@@ -5,8 +5,7 @@
 // under its heads.
 //
 // The source lines of the run_error and taskio calls below are printed as
-// the location of a failure line; sisval(5) shows one of brisel's, and no
-// page or test shows one of this program's.
+// the location of a failure line; the EXAMPLES of kintra(1) show one.
 
 #include "kintra/link_table.h"
 #include "taskio/taskio.h"

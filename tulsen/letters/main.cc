@@ -2,8 +2,7 @@
 // lowercase letters and writes the resulting set to "tulsen.val".
 //
 // The source lines of the run_error and taskio calls below are printed as
-// the location of a failure line; sisval(5) shows one of brisel's, and no
-// page or test shows one of this program's.
+// the location of a failure line; the EXAMPLES of tulsen_letters(1) show one.
 
 #include "taskio/taskio.h"
 #include "tulsen/letters/letter_set.h"

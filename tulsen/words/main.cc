@@ -3,8 +3,7 @@
 // "tulsen.val".
 //
 // The source lines of the run_error and taskio calls below are printed as
-// the location of a failure line; sisval(5) shows one of brisel's, and no
-// page or test shows one of this program's.
+// the location of a failure line; the EXAMPLES of tulsen_words(1) show one.
 
 #include "taskio/taskio.h"
 #include "tulsen/notation.h"
