@@ -434,9 +434,18 @@ for (const scheme of ["light", "dark"]) {
   }
 }
 
-// Each program's manual page, one click away; at a phone's width nothing
-// is wider than the screen.
+// At a phone's width: each program's manual page, one click away, and
+// nothing wider than the screen.
 await page.setViewport({ width: 360, height: 740 });
+// There, the byte view wraps between its marks, never inside one (the text
+// before them puts the marks' line ends mid-mark).
+const high = Array.from({ length: 128 }, (_, i) => 0x80 + i);
+await load_file(page, "high.sis", Buffer.concat([bytes("abc"), Buffer.from(high)]));
+await unfold(page, "Bytes of the input");
+const split = await page.$$eval("#input-bytes .mark", (marks) =>
+  marks.filter((mark) => mark.getClientRects().length > 1).map((mark) => mark.textContent),
+);
+check(split.length === 0, `at 360 pixels wide no byte's mark is split: ${split.join(" ")}`);
 for (const tool of tools.keys()) {
   await (await by_label(page, "Program")).select(tool);
   await unfold(page, `Manual page of ${tool}(1)`);
