@@ -146,7 +146,9 @@ function show_result(p, result) {
   $("failure-box").hidden = stdout === "";
   $("failure").textContent = stdout;
   output = result.files.get(p.output) ?? null;
-  $("output-text").textContent =
+  const text = $("output-text");
+  text.classList.toggle("none", output === null);
+  text.textContent =
     output === null
       ? `No ${p.output} was written.`
       : bytes_text(output.subarray(0, largest_text));
