@@ -44,7 +44,9 @@ const task_of = (tool) => tool.split("_")[0];
 // The cases.  `typed` is typed into the text area (its line ends become CR
 // LF unless `lf`); `file` is loaded as a file; `ctrl_z` types `typed`, then
 // the Ctrl-Z button, then `after`.  `sent` is the bytes the program gets,
-// `stops` the status the case is made to reach.
+// `stops` the status the case is made to reach.  A case with `keys` is run
+// by Ctrl+Enter, not the Run button; the one with `share` is the case
+// shared as a link.
 const letter = (n) => String.fromCharCode(97 + Math.floor(n));
 const words = Array.from({ length: 51 }, (_, i) => `w${letter(i / 26)}${letter(i % 26)}`);
 const chain = (count) => {
@@ -57,10 +59,10 @@ const cases = [];
 for (const tool of programs) {
   cases.push({ tool, name: "example", sent: example(task_of(tool)), stops: 0, timed: true });
 }
-const typed = (tool, name, text, stops) =>
-  cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), stops });
-const loaded = (tool, name, data, stops) =>
-  cases.push({ tool, name, file: bytes(data), sent: bytes(data), stops });
+const typed = (tool, name, text, stops, more) =>
+  cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), stops, ...more });
+const loaded = (tool, name, data, stops, more) =>
+  cases.push({ tool, name, file: bytes(data), sent: bytes(data), stops, ...more });
 // The checked-in largest inputs, loaded as files.
 for (const tool of programs) {
   const task = task_of(tool);
@@ -70,7 +72,7 @@ for (const tool of programs) {
 }
 // More than the text area shows: the run still takes every byte.
 loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
-typed("brisel", "bad number", "2024 3 1x\n", 106);
+typed("brisel", "bad number", "2024 3 1x\n", 106, { keys: true });
 typed("brisel", "month 14", "2024 14 1\n", 201);
 cases.push({
   tool: "brisel",
@@ -89,14 +91,16 @@ cases.push({
   sent: bytes("3 6\n0 1\n"),
   stops: 0,
 });
-typed("gorlin", "bad number", "3 6\n0 1x\n", 106);
+typed("gorlin", "bad number", "3 6\n0 1x\n", 106, { keys: true });
 typed("gorlin", "draws above 9", "10 6\n0 1\n", 201);
 typed("kavomi", "bad cost", "1 2 x 4 5 6\nfeeble ox!\n", 106);
 loaded("kavomi", "a word of 1001 letters", `1 2 3 4 5 6\r\n${"a".repeat(1001)}\r\n`, 201);
 typed("kintra", "bad owner", "2\n1 0 0\n2 1 x\n", 106);
 loaded("kintra", "1001 records", chain(1001), 201);
 typed("tulsen_letters", "ends in the second set", "{a}+{b\n", 100);
-loaded("tulsen_letters", "Ctrl-Z and a high byte in a file", "{a\x1ab\xe9c}+{\x1a}\r\n", 0);
+loaded("tulsen_letters", "Ctrl-Z and a high byte in a file", "{a\x1ab\xe9c}+{\x1a}\r\n", 0, {
+  share: true,
+});
 typed("tulsen_words", "ends in the second set", "{a}+{b\n", 100);
 loaded(
   "tulsen_words",
@@ -340,7 +344,7 @@ async function input_byte_count(page) {
 const page = await open(page_url);
 const times = [];
 let shared = null;
-for (const kase of cases) {
+for (const [number, kase] of cases.entries()) {
   const label = `${kase.tool}: ${kase.name}`;
   const native = run_native(kase.tool, kase.sent);
   check(
@@ -349,17 +353,17 @@ for (const kase of cases) {
   );
   await (await by_label(page, "Program")).select(kase.tool);
   await set_lf(page, kase.lf === true);
-  if (kase.file) await load_file(page, `case-${cases.indexOf(kase)}.sis`, kase.file);
+  if (kase.file) await load_file(page, `case-${number}.sis`, kase.file);
   else if (kase.typed !== undefined) await set_input(page, kase);
   check(
     (await input_byte_count(page)) === kase.sent.length,
     `${label}: the input's byte view counts ${kase.sent.length} bytes`,
   );
-  const time = await run(page, { keys: kase.name === "bad number" });
+  const time = await run(page, { keys: kase.keys === true });
   if (kase.timed) times.push([kase.tool, time]);
   compare(label, await page_result(page, kase.tool), native);
   console.log(`case: ${label}: status ${native.status} (${seconds()})`);
-  if (kase.name.startsWith("Ctrl-Z and a high byte")) {
+  if (kase.share) {
     await (await by_label(page, "Share as a link")).click();
     shared = { kase, native, link: await page.$eval("#link", (el) => el.value) };
   }
