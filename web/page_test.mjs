@@ -424,7 +424,11 @@ await shot.screenshot({
 await shot.close();
 await page.bringToFront();
 
-// Accessibility, light and dark, with the result and manual page open.
+// Accessibility, light and dark, with the result, the manual page and a
+// byte view long enough to scroll open.
+const high = Array.from({ length: 1024 }, (_, i) => 0x80 + (i % 128));
+await load_file(page, "high.sis", Buffer.concat([bytes("abc"), Buffer.from(high)]));
+await unfold(page, "Bytes of the input");
 await page.$eval("#manual", (el) => {
   el.open = true;
 });
@@ -438,18 +442,17 @@ for (const scheme of ["light", "dark"]) {
   }
 }
 
-// At a phone's width: each program's manual page, one click away, and
-// nothing wider than the screen.
+// At a phone's width: the byte view wraps between its marks, never inside
+// one (the text before them puts the marks' line ends mid-mark), and scrolls
+// in a box of less than a screen, so Run stays within reach; each
+// program's manual page is one click away; nothing is wider than the screen.
 await page.setViewport({ width: 360, height: 740 });
-// There, the byte view wraps between its marks, never inside one (the text
-// before them puts the marks' line ends mid-mark).
-const high = Array.from({ length: 128 }, (_, i) => 0x80 + i);
-await load_file(page, "high.sis", Buffer.concat([bytes("abc"), Buffer.from(high)]));
-await unfold(page, "Bytes of the input");
 const split = await page.$$eval("#input-bytes .mark", (marks) =>
   marks.filter((mark) => mark.getClientRects().length > 1).map((mark) => mark.textContent),
 );
 check(split.length === 0, `at 360 pixels wide no byte's mark is split: ${split.join(" ")}`);
+const view_height = await page.$eval("#input-bytes", (el) => el.getBoundingClientRect().height);
+check(view_height < 740, `at 360 pixels wide the byte view of 1027 bytes is ${view_height} high`);
 for (const tool of tools.keys()) {
   await (await by_label(page, "Program")).select(tool);
   await unfold(page, `Manual page of ${tool}(1)`);
