@@ -97,11 +97,18 @@ function show_program() {
   $("result").hidden = true;
 }
 
+// A text area that shows only a file's start is not edited, nor typed into
+// by the Ctrl-Z button.
+function editable(yes) {
+  input.readOnly = !yes;
+  $("ctrl-z").disabled = !yes;
+}
+
 function take_bytes(bytes, what) {
   loaded = bytes;
   const whole = bytes.length <= largest_text;
   input.value = bytes_text(bytes.subarray(0, largest_text));
-  input.readOnly = !whole;
+  editable(whole);
   const taken = `${what}: ${bytes.length} bytes, taken as they are`;
   say(
     whole
@@ -113,7 +120,7 @@ function take_bytes(bytes, what) {
 
 function fill_example() {
   loaded = null;
-  input.readOnly = false;
+  editable(true);
   input.value = bytes_text(from_base64(program().example)).replace(/\r\n/g, "\n");
   line_end_note();
   draw_input_bytes();
@@ -238,7 +245,6 @@ async function load() {
 }
 
 function insert_ctrl_z() {
-  if (input.readOnly) return;
   const { selectionStart: from, selectionEnd: to } = input;
   input.setRangeText("\x1a", from, to, "end");
   input.dispatchEvent(new Event("input"));
