@@ -24,14 +24,6 @@ function joined(pieces) {
   return bytes;
 }
 
-// The message a failure of the module or of the system interface gives:
-// a trap is a WebAssembly.RuntimeError, and the shim throws plain strings
-// for calls it does not have.
-function failure_message(error) {
-  if (error instanceof Error) return `${error.name}: ${error.message}`;
-  return String(error);
-}
-
 // Runs `module` (a compiled WebAssembly.Module) as a program with no
 // arguments, in a folder that holds `files` (a Map of name to Uint8Array)
 // and is its current directory, ".".  Returns
@@ -60,7 +52,10 @@ export function run_program(module, files) {
     });
     status = wasi.start(instance);
   } catch (caught) {
-    error = failure_message(caught);
+    // A trap is a WebAssembly.RuntimeError, whose text is "RuntimeError:
+    // unreachable" and the like; the shim throws plain strings for calls it
+    // does not have.
+    error = String(caught);
   }
   const after = new Map();
   for (const [name, inode] of folder.dir.contents) {
