@@ -237,7 +237,10 @@ async function load() {
   const file = $("load").files[0];
   if (file === undefined) return;
   if (file.size > largest_file) {
-    say(`${file.name} is ${file.size} bytes; the page takes files of at most 64 MB.`);
+    say(
+      `${file.name} is ${file.size} bytes; ` +
+        `the page takes files of at most ${largest_file / (1024 * 1024)} MB.`,
+    );
     $("load").value = "";
     return;
   }
