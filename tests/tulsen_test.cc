@@ -19,12 +19,9 @@ struct Expression {
   Outcome by_words;
 };
 
-void check_both(const std::vector<Expression>& expressions) {
-  std::vector<ProgramCase> letter_cases, word_cases;
-  for (const Expression& e : expressions) {
-    letter_cases.push_back({e.name, e.input, e.by_letters});
-    word_cases.push_back({e.name, e.input, e.by_words});
-  }
+// Each program runs its own cases; a difference names the program.
+void check_each(const std::vector<ProgramCase>& letter_cases,
+                const std::vector<ProgramCase>& word_cases) {
   {
     SCOPED_TRACE("tulsen_letters");
     check_program(letters, letter_cases);
@@ -33,6 +30,16 @@ void check_both(const std::vector<Expression>& expressions) {
     SCOPED_TRACE("tulsen_words");
     check_program(words, word_cases);
   }
+}
+
+// Both programs run every expression.
+void check_both(const std::vector<Expression>& expressions) {
+  std::vector<ProgramCase> letter_cases, word_cases;
+  for (const Expression& e : expressions) {
+    letter_cases.push_back({e.name, e.input, e.by_letters});
+    word_cases.push_back({e.name, e.input, e.by_words});
+  }
+  check_each(letter_cases, word_cases);
 }
 
 // Two-letter words in ascending order: aa, ab, ..., az, ba, ...
@@ -213,16 +220,8 @@ TEST(TulsenProgram, Limits) {
 
 TEST(TulsenProgram, InputOutputFailures) {
   const std::string example = "{cow,ant,bee,ant}-{bee,cat}\r\n";
-  {
-    SCOPED_TRACE("tulsen_letters");
-    check_program(letters,
-                  io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100));
-  }
-  {
-    SCOPED_TRACE("tulsen_words");
-    check_program(words,
-                  io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100));
-  }
+  check_each(io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100),
+             io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100));
 }
 
 // Random expressions over sets of distinct single letters, in any order,
