@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "tests/generated_inputs.h"
 #include "tests/program_test.h"
 
 namespace {
@@ -40,22 +41,6 @@ void check_both(const std::vector<Expression>& expressions) {
     word_cases.push_back({e.name, e.input, e.by_words});
   }
   check_each(letter_cases, word_cases);
-}
-
-// Two-letter words in ascending order: aa, ab, ..., az, ba, ...
-std::string nth_word(int n) {
-  return {static_cast<char>('a' + n / 26), static_cast<char>('a' + n % 26)};
-}
-
-// The words nth_word(from) to nth_word(to - 1), joined by commas, in
-// ascending order or, with `reversed`, in descending order.
-std::string word_list(int from, int to, bool reversed = false) {
-  std::string list;
-  for (int i = from; i < to; i++) {
-    if (!list.empty()) list += ',';
-    list += nth_word(reversed ? from + to - 1 - i : i);
-  }
-  return list;
 }
 
 const std::string alphabet =
