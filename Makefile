@@ -130,11 +130,10 @@ EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
 MINGW := x86_64-w64-mingw32-g++-posix
 
 # Both packages carry the page that make web builds; the Windows zip's
-# manual is made by mandoc.
+# manual is made by mandoc, which make web fetches as well.
 package: build web
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
-	  scripts/need-packages mandoc:mandoc && \
 	  cmake --preset mingw-w64 && \
 	  cmake --build --preset mingw-w64 && \
 	  cd build/mingw-w64 && $(EPOCH) cpack -G ZIP; \
