@@ -39,11 +39,8 @@ HOST_NEEDS_powerpc := powerpc-linux-gnu-g++:g++-powerpc-linux-gnu \
 	qemu-ppc-static:qemu-user-static
 HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
 	/usr/lib/wine/wine64:wine64
-HOST_NEEDS_wasi := node:nodejs clang++-16:clang-16 wasm-ld-16:lld-16 \
-	/usr/lib/wasm32-wasi/libc.a:wasi-libc \
-	/usr/lib/llvm-16/lib/wasm32-wasi/libc++.a:libc++-16-dev-wasm32 \
-	/usr/lib/llvm-16/lib/wasm32-wasi/libc++abi.a:libc++abi-16-dev-wasm32 \
-	/usr/lib/llvm-16/lib/clang/16/lib/wasi/libclang_rt.builtins-wasm32.a:libclang-rt-16-dev-wasm32
+# The WebAssembly programs are the page's, built and run with what it needs.
+HOST_NEEDS_wasi := $(shell cat web/needs)
 NEEDS = $(BUILD_NEEDS)
 check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
@@ -109,7 +106,7 @@ bench:
 
 # The page: the programs for wasm32-wasi inlined in one HTML file.
 web:
-	@scripts/need-packages $(shell cat web/needs)
+	@scripts/need-packages $(HOST_NEEDS_wasi)
 	web/build
 
 install: build
@@ -133,11 +130,10 @@ EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
 MINGW := x86_64-w64-mingw32-g++-posix
 
 # Both packages carry the page that make web builds; the Windows zip's
-# manual is made by mandoc.
+# manual is made by mandoc, which make web fetches as well.
 package: build web
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
 	@if command -v $(MINGW) >/dev/null 2>&1; then \
-	  scripts/need-packages mandoc:mandoc && \
 	  cmake --preset mingw-w64 && \
 	  cmake --build --preset mingw-w64 && \
 	  cd build/mingw-w64 && $(EPOCH) cpack -G ZIP; \

@@ -79,30 +79,30 @@ void open_input(TaskInput& in, const char* name, Where where) {
 }
 
 Longint read_int_any(TaskInput& in, Where where) {
-  // Skip blanks other than Ctrl-Z, refilling only at the end of the buffer.
+  // Skip blanks other than Ctrl-Z, refilling only at the end of the buffer,
+  // where the Ctrl-Z behind the bytes stops the scan.
   for (;;) {
     if (!has_byte(in, where)) return 0;
     const Char* const buffer = in.buffer;
-    const int end = in.count;
     int p = in.position;
-    while (p < end && buffer[p] <= 0x20 && buffer[p] != ctrl_z) p++;
+    while (buffer[p] <= 0x20 && buffer[p] != ctrl_z) p++;
     in.position = p;
-    if (p < end) break;
+    if (p < in.count) break;
   }
   if (in.buffer[in.position] == ctrl_z) return 0;
 
-  // Collect the token up to the next blank; only its first bytes count.
+  // Collect the token up to the next blank; only its first bytes count.  A
+  // Ctrl-Z is a blank, so the one behind the bytes stops the scan too.
   Char token[max_token_length];
   int length = 0;
   for (;;) {
     const Char* const buffer = in.buffer;
-    const int end = in.count;
     int p = in.position;
-    for (; p < end && buffer[p] > 0x20; p++) {
+    for (; buffer[p] > 0x20; p++) {
       if (length < max_token_length) token[length++] = buffer[p];
     }
     in.position = p;
-    if (p < end || !fill_buffer(in, where)) break;
+    if (p < in.count || !fill_buffer(in, where)) break;
   }
   Longint value = 0;
   if (!convert_token(token, length, value)) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "tests/generated_inputs.h"
 #include "tests/program_test.h"
 
 namespace {
@@ -20,33 +21,6 @@ struct Example {
 };
 
 const std::string blanks(200, ' ');
-
-// Records 1 to 60, each but the first under the one before: owner 2 owns the
-// one head, record 2, with 3 to 60 under it.
-const std::string sixty_records = [] {
-  std::string text = "60\r\n1 0 0\r\n";
-  for (int i = 2; i <= 60; i++) {
-    text += std::to_string(i) + " " + std::to_string(i - 1) + " " +
-            std::to_string(i) + "\r\n";
-  }
-  return text;
-}();
-const std::string sixty_records_listing = [] {
-  std::string text = "1\r\n2";
-  for (int i = 3; i <= 60; i++) text += " " + std::to_string(i);
-  return text + "\r\n";
-}();
-
-// Fifty two-letter words in ascending order, aa to bx.
-const std::string fifty_words = [] {
-  std::string list;
-  for (int i = 0; i < 50; i++) {
-    if (i > 0) list += ',';
-    list += static_cast<char>('a' + i / 26);
-    list += static_cast<char>('a' + i % 26);
-  }
-  return "{" + list + "}";
-}();
 
 const Example examples[] = {
     // The blanks stand between the day and the line end, so only the
@@ -70,18 +44,18 @@ const Example examples[] = {
      "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n12 10 6\r\n"
      "15 12 4\r\n",
      "2\r\n2 9\r\n4 6\r\n",
-     sixty_records,
-     sixty_records_listing},
+     chain(60),
+     chain_listing(60)},
     {{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"},
      "{cow,ant,bee,ant}-{bee,cat}\r\n",
      "{n,o,w}\r\n",
-     fifty_words + "+{}\r\n",
+     "{" + word_list(0, 50) + "}+{}\r\n",
      "{a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z}\r\n"},
     {{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"},
      "{cow,ant,bee,ant}-{bee,cat}\r\n",
      "{ant,ant,cow}\r\n",
-     fifty_words + "+{}\r\n",
-     fifty_words + "\r\n"},
+     "{" + word_list(0, 50) + "}+{}\r\n",
+     "{" + word_list(0, 50) + "}\r\n"},
 };
 
 // What the output file holds after the fault.

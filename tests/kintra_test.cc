@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/generated_inputs.h"
 #include "tests/program_test.h"
 
 namespace {
@@ -12,33 +13,6 @@ const std::string worked_example =
     "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n12 10 6\r\n"
     "15 12 4\r\n";
 const std::string worked_listing = "2\r\n2 9\r\n4 6\r\n";
-
-// Records 1 to count: (1 0 0), then (i, i - 1, i).  Record 2 names record 1,
-// whose owner is 0, and has no head; record 3 names record 2 (owner 2, not
-// 3) as its head, and every later record takes that head over.  So owner 2
-// owns the one head and its line lists 3 to count.
-std::string chain(int count) {
-  std::string text = std::to_string(count) + "\r\n1 0 0\r\n";
-  for (int i = 2; i <= count; i++) {
-    const std::string id = std::to_string(i);
-    text += id;
-    text += ' ';
-    text += std::to_string(i - 1);
-    text += ' ';
-    text += id;
-    text += "\r\n";
-  }
-  return text;
-}
-
-std::string chain_listing(int count) {
-  std::string text = "1\r\n2";
-  for (int i = 3; i <= count; i++) {
-    text += ' ';
-    text += std::to_string(i);
-  }
-  return text + "\r\n";
-}
 
 std::string with_lf_line_ends(const std::string& text) {
   std::string lf;

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -84,26 +83,11 @@ std::optional<std::string> read_file(const std::string& path) {
   return bytes;
 }
 
-// True for the setups that make a symbolic link at a file name.
-bool makes_link(Setup setup) {
-  return setup == Setup::input_through_file || setup == Setup::output_is_full ||
-         setup == Setup::output_into_missing_directory ||
-         setup == Setup::input_links_absolute ||
-         setup == Setup::input_links_outward ||
-         setup == Setup::input_links_to_itself;
-}
-
-// The hosts, by the name of their build folder, whose programs do not
-// follow symbolic links.
-const std::set<std::string> hosts_without_links = {};
-
-// Why the programs of the host under test cannot be given `setup`, or
-// nullptr when they can.  The native programs take every one.
+// Why the programs of another host cannot be given `setup`, or nullptr when
+// they can.  Where the hosts resolve links each their own way, the case says
+// what each gives (links_test.cc), so only /dev/full is out of their reach.
 const char* host_lacks(Setup setup) {
-  if (host().tool_list.empty()) return nullptr;
   if (setup == Setup::output_is_full) return "/dev/full is Linux's own";
-  if (makes_link(setup) && hosts_without_links.count(host().name) != 0)
-    return "its programs do not follow symbolic links";
   return nullptr;
 }
 

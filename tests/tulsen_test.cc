@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "tests/generated_inputs.h"
 #include "tests/program_test.h"
 
 namespace {
@@ -19,12 +20,9 @@ struct Expression {
   Outcome by_words;
 };
 
-void check_both(const std::vector<Expression>& expressions) {
-  std::vector<ProgramCase> letter_cases, word_cases;
-  for (const Expression& e : expressions) {
-    letter_cases.push_back({e.name, e.input, e.by_letters});
-    word_cases.push_back({e.name, e.input, e.by_words});
-  }
+// Each program runs its own cases; a difference names the program.
+void check_each(const std::vector<ProgramCase>& letter_cases,
+                const std::vector<ProgramCase>& word_cases) {
   {
     SCOPED_TRACE("tulsen_letters");
     check_program(letters, letter_cases);
@@ -35,20 +33,14 @@ void check_both(const std::vector<Expression>& expressions) {
   }
 }
 
-// Two-letter words in ascending order: aa, ab, ..., az, ba, ...
-std::string nth_word(int n) {
-  return {static_cast<char>('a' + n / 26), static_cast<char>('a' + n % 26)};
-}
-
-// The words nth_word(from) to nth_word(to - 1), joined by commas, in
-// ascending order or, with `reversed`, in descending order.
-std::string word_list(int from, int to, bool reversed = false) {
-  std::string list;
-  for (int i = from; i < to; i++) {
-    if (!list.empty()) list += ',';
-    list += nth_word(reversed ? from + to - 1 - i : i);
+// Both programs run every expression.
+void check_both(const std::vector<Expression>& expressions) {
+  std::vector<ProgramCase> letter_cases, word_cases;
+  for (const Expression& e : expressions) {
+    letter_cases.push_back({e.name, e.input, e.by_letters});
+    word_cases.push_back({e.name, e.input, e.by_words});
   }
-  return list;
+  check_each(letter_cases, word_cases);
 }
 
 const std::string alphabet =
@@ -213,16 +205,8 @@ TEST(TulsenProgram, Limits) {
 
 TEST(TulsenProgram, InputOutputFailures) {
   const std::string example = "{cow,ant,bee,ant}-{bee,cat}\r\n";
-  {
-    SCOPED_TRACE("tulsen_letters");
-    check_program(letters,
-                  io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100));
-  }
-  {
-    SCOPED_TRACE("tulsen_words");
-    check_program(words,
-                  io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100));
-  }
+  check_each(io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100),
+             io_failure_cases(example, "{ant,ant,cow}\r\n", "{a,b", 100));
 }
 
 // Random expressions over sets of distinct single letters, in any order,
