@@ -294,11 +294,14 @@ async function page_result(page, tool) {
   const output_name = `${task_of(tool)}.val`;
   const save = await by_label(page, `Save ${output_name}`);
   const can_save = !(await save.evaluate((el) => el.disabled));
+  // The output's byte view, shown only when there is a file.
+  const view = await shown_by(page, "Bytes of the output");
   return {
     status_text,
     status: Number.parseInt(status_text, 10),
     failure: failure_shown ? await text_of(page, "Failure line") : "",
     output: can_save ? await saved(page, output_name) : null,
+    counted: view === null ? null : Number.parseInt(await view.evaluate((el) => el.textContent), 10),
   };
 }
 
@@ -324,6 +327,11 @@ function compare(label, shown, native) {
       ? native.output === null
       : native.output !== null && Buffer.compare(shown.output, native.output) === 0;
   check(same, `${label}: output file ${latin1(shown.output)}, native ${latin1(native.output)}`);
+  const length = native.output === null ? null : native.output.length;
+  check(
+    shown.counted === length,
+    `${label}: the output's byte view counts ${shown.counted} bytes, native ${length}`,
+  );
 }
 
 // Opens a disclosure by its summary, as a user would to see what it holds.

@@ -159,7 +159,9 @@ function show_result(p, result) {
     output === null
       ? `No ${p.output} was written.`
       : bytes_text(output.subarray(0, largest_text));
-  draw_bytes($("output-bytes"), output ?? new Uint8Array());
+  // No file has no bytes to show, not even "0 bytes".
+  $("output-bytes-box").hidden = output === null;
+  if (output !== null) draw_bytes($("output-bytes"), output);
   $("save").disabled = output === null;
 }
 
