@@ -1,17 +1,11 @@
 #include "taskio/run_error.h"
 
 #include <errno.h>
-#include <unistd.h>
+
+#include "taskio/job.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <stdlib.h>
-#endif
-
-#ifdef SUITE_COVERAGE
-// _exit skips the exit handler that writes the coverage counters.
-extern "C" void __gcov_dump();
 #endif
 
 namespace {
@@ -114,16 +108,5 @@ int format_error_line(char* line, int code, unsigned location) {
 void run_error(int code, Where where) {
   char line[40];
   const int n = format_error_line(line, code, where.line_number & 0xFFFF);
-#ifdef _WIN32
-  // Standard output starts in text mode there, which would write CR CR LF.
-  _setmode(STDOUT_FILENO, _O_BINARY);
-#endif
-  // Nothing is left to report a failed write to: the exit status still
-  // carries the code.  The length as unsigned: write takes a size_t on POSIX
-  // hosts and an unsigned int on Windows.
-  (void)!write(STDOUT_FILENO, line, static_cast<unsigned>(n));
-#ifdef SUITE_COVERAGE
-  __gcov_dump();
-#endif
-  _exit(code);
+  end_failed_job(code, line, n);
 }

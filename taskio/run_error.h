@@ -1,8 +1,9 @@
 // The failure stop of every tool, and the failure codes of the suite.
 //
-// A failing run prints one line to standard output,
+// A failing run gives one line,
 //   Runtime error 106 at 0000:002A.<CR><LF>
-// and exits with the code as its status.  The location is the source line
+// and ends with the code as its status: a program prints the line on
+// standard output and exits (taskio/job.h).  The location is the source line
 // of the failing statement in the tool's main.cc: a tool stops the run only
 // there, and its own readers and writers pass that line on to the taskio
 // calls they make, so it is fixed per statement.  Bytes still waiting in an
@@ -33,8 +34,9 @@ constexpr int error_invalid_number = 106;
 constexpr int error_text_unfinished = 100;
 constexpr int error_outside_limits = 201;
 
-// Prints the failure line for `code` at `where` and exits with status `code`.
-// Preconditions: 0 < code <= 255.
+// Ends the run with the failure line for `code` at `where` and status
+// `code`: a program prints the line and exits.  Preconditions:
+// 0 < code <= 255.
 [[noreturn]] void run_error(int code, Where where = Where::current());
 
 // The failure code for an operating-system error number `err` (errno).

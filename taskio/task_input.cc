@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "taskio/binary_mode.h"
+#include "taskio/job.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool fill_buffer(TaskInput& in, Where where) {
 }
 
 void open_input(TaskInput& in, const char* name, Where where) {
-  in.fd = open(name, O_RDONLY | binary_mode);
+  in.fd = open_job_file(name, O_RDONLY | binary_mode);
   if (in.fd < 0) run_error(os_error_code(errno), where);
   // A directory opens for reading here; it is no text file.
   struct stat st;
@@ -154,6 +155,6 @@ void skip_line_any(TaskInput& in, Where where) {
 }
 
 void close_input(TaskInput& in, Where where) {
-  if (close(in.fd) != 0) run_error(os_error_code(errno), where);
+  if (close_job_file(in.fd) != 0) run_error(os_error_code(errno), where);
   in.fd = -1;
 }
