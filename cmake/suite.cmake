@@ -52,11 +52,18 @@ endfunction()
 
 # task_tool(name sources... [LIBS libs...]): one deliverable program, linked
 # statically (the sanitizers need dynamic linking, so not in that build).
+# The same sources built with TOOL_JOB_ONLY, without main, are the library
+# name_job, for the runner and the fuzzer, which link the task-file rules
+# with job files of their own.
 function(task_tool name)
   cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "" "LIBS")
   add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS})
   suite_code(${name})
   target_link_libraries(${name} PRIVATE ${TOOL_LIBS} taskio)
+  add_library(${name}_job STATIC ${TOOL_UNPARSED_ARGUMENTS})
+  suite_code(${name}_job)
+  target_compile_definitions(${name}_job PRIVATE TOOL_JOB_ONLY)
+  target_link_libraries(${name}_job PUBLIC ${TOOL_LIBS})
   if(NOT SUITE_SANITIZE)
     target_link_options(${name} PRIVATE -static)
   endif()
