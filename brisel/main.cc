@@ -6,41 +6,51 @@
 // package/README-windows.txt show for open_input.
 
 #include "brisel/calendar.h"
-#include "taskio/taskio.h"
+#include "brisel/job.h"
 
+void read_input(BriselJob& job) {
+  open_input(job.input, "brisel.sis");
+  job.year = to_integer(read_int(job.input));
+  job.month = to_integer(read_int(job.input));
+  job.day = to_integer(read_int(job.input));
+  skip_line(job.input);
+  close_input(job.input);
+}
+
+void compute(BriselJob& job) {
+  // Months past 13 have no length to add.
+  if (!month_in_range(job.month)) run_error(error_outside_limits);
+  date_to_day_count(job.year, job.month, job.day, job.day_count);
+  job.day_count = lower_to_sunday(job.day_count);
+  day_count_to_date(job.day_count, job.year, job.month, job.day);
+}
+
+void write_output(BriselJob& job) {
+  open_output(job.output, "brisel.val");
+  write_int(job.output, job.year);
+  write_char(job.output, ' ');
+  write_int(job.output, job.month);
+  write_char(job.output, ' ');
+  write_int(job.output, job.day);
+  end_line(job.output);
+  close_output(job.output);
+}
+
+void brisel_main(BriselJob& job) {
+  read_input(job);
+  compute(job);
+  write_output(job);
+}
+
+// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
+// steps above alone.
+#ifndef TOOL_JOB_ONLY
 namespace {
-
-TaskInput input;
-TaskOutput output;
-
-Integer year;
-Integer month;
-Integer day;
-Longint day_count;
-
+BriselJob job;  // zero, as every table is when the program starts
 }  // namespace
 
 int main() {
-  open_input(input, "brisel.sis");
-  year = to_integer(read_int(input));
-  month = to_integer(read_int(input));
-  day = to_integer(read_int(input));
-  skip_line(input);
-  close_input(input);
-
-  // Months past 13 have no length to add.
-  if (!month_in_range(month)) run_error(error_outside_limits);
-  date_to_day_count(year, month, day, day_count);
-  day_count = lower_to_sunday(day_count);
-  day_count_to_date(day_count, year, month, day);
-
-  open_output(output, "brisel.val");
-  write_int(output, year);
-  write_char(output, ' ');
-  write_int(output, month);
-  write_char(output, ' ');
-  write_int(output, day);
-  end_line(output);
-  close_output(output);
+  brisel_main(job);
   return 0;
 }
+#endif
