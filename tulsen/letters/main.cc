@@ -4,50 +4,56 @@
 // The source lines of the run_error and taskio calls below are printed as
 // the location of a failure line; the EXAMPLES of tulsen_letters(1) show one.
 
-#include "taskio/taskio.h"
-#include "tulsen/letters/letter_set.h"
-#include "tulsen/letters/letter_text.h"
+#include "tulsen/letters/job.h"
 #include "tulsen/notation.h"
 
-namespace {
+void read_input(TulsenLettersJob& job) {
+  open_input(job.input, input_name);
+  job.first_text = read_letter_set(job.input, job.first_set);
+  if (job.first_text == SetText::unfinished) run_error(error_text_unfinished);
+  job.operation = read_char(job.input);
+  job.second_text = read_letter_set(job.input, job.second_set);
+  if (job.second_text == SetText::unfinished) run_error(error_text_unfinished);
+  close_input(job.input);
+}
 
-TaskInput input;
-TaskOutput output;
-
-LetterSet first_set;
-LetterSet second_set;
-LetterSet result_set;  // stays empty when the operator names no operation
-SetText first_text;
-SetText second_text;
-Char operation;
-
-}  // namespace
-
-int main() {
-  open_input(input, input_name);
-  first_text = read_letter_set(input, first_set);
-  if (first_text == SetText::unfinished) run_error(error_text_unfinished);
-  operation = read_char(input);
-  second_text = read_letter_set(input, second_set);
-  if (second_text == SetText::unfinished) run_error(error_text_unfinished);
-  close_input(input);
-
-  switch (operation_of(operation)) {
+void compute(TulsenLettersJob& job) {
+  switch (operation_of(job.operation)) {
     case SetOperation::unite:
-      unite_letters(first_set, second_set, result_set);
+      unite_letters(job.first_set, job.second_set, job.result_set);
       break;
     case SetOperation::subtract:
-      subtract_letters(first_set, second_set, result_set);
+      subtract_letters(job.first_set, job.second_set, job.result_set);
       break;
     case SetOperation::intersect:
-      intersect_letters(first_set, second_set, result_set);
+      intersect_letters(job.first_set, job.second_set, job.result_set);
       break;
     case SetOperation::none: break;
   }
+}
 
-  open_output(output, output_name);
-  write_letter_set(output, result_set);
-  end_line(output);
-  close_output(output);
+void write_output(TulsenLettersJob& job) {
+  open_output(job.output, output_name);
+  write_letter_set(job.output, job.result_set);
+  end_line(job.output);
+  close_output(job.output);
+}
+
+void tulsen_letters_main(TulsenLettersJob& job) {
+  read_input(job);
+  compute(job);
+  write_output(job);
+}
+
+// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
+// steps above alone.
+#ifndef TOOL_JOB_ONLY
+namespace {
+TulsenLettersJob job;  // zero, as every table is when the program starts
+}  // namespace
+
+int main() {
+  tulsen_letters_main(job);
   return 0;
 }
+#endif

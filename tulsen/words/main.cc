@@ -5,55 +5,61 @@
 // The source lines of the run_error and taskio calls below are printed as
 // the location of a failure line; the EXAMPLES of tulsen_words(1) show one.
 
-#include "taskio/taskio.h"
 #include "tulsen/notation.h"
-#include "tulsen/words/word_set.h"
-#include "tulsen/words/word_text.h"
+#include "tulsen/words/job.h"
 
-namespace {
-
-TaskInput input;
-TaskOutput output;
-
-WordSet first_set;
-WordSet second_set;
-WordSet result_set;  // stays empty when the operator names no operation
-SetText first_text;
-SetText second_text;
-Char operation;
-
-}  // namespace
-
-int main() {
-  open_input(input, input_name);
-  first_text = read_word_set(input, first_set);
-  if (first_text == SetText::unfinished) run_error(error_text_unfinished);
-  if (first_text == SetText::too_large) run_error(error_outside_limits);
-  operation = read_char(input);
+void read_input(TulsenWordsJob& job) {
+  open_input(job.input, input_name);
+  job.first_text = read_word_set(job.input, job.first_set);
+  if (job.first_text == SetText::unfinished) run_error(error_text_unfinished);
+  if (job.first_text == SetText::too_large) run_error(error_outside_limits);
+  job.operation = read_char(job.input);
   // Read whatever the operator is, so its limits hold for every input.
-  second_text = read_word_set(input, second_set);
-  if (second_text == SetText::unfinished) run_error(error_text_unfinished);
-  if (second_text == SetText::too_large) run_error(error_outside_limits);
-  close_input(input);
+  job.second_text = read_word_set(job.input, job.second_set);
+  if (job.second_text == SetText::unfinished) run_error(error_text_unfinished);
+  if (job.second_text == SetText::too_large) run_error(error_outside_limits);
+  close_input(job.input);
+}
 
-  switch (operation_of(operation)) {
+void compute(TulsenWordsJob& job) {
+  switch (operation_of(job.operation)) {
     case SetOperation::unite:
-      if (!merge_union(first_set, second_set, result_set)) {
+      if (!merge_union(job.first_set, job.second_set, job.result_set)) {
         run_error(error_outside_limits);
       }
       break;
     case SetOperation::subtract:
-      merge_difference(first_set, second_set, result_set);
+      merge_difference(job.first_set, job.second_set, job.result_set);
       break;
     case SetOperation::intersect:
-      merge_intersection(first_set, second_set, result_set);
+      merge_intersection(job.first_set, job.second_set, job.result_set);
       break;
     case SetOperation::none: break;
   }
+}
 
-  open_output(output, output_name);
-  write_word_set(output, result_set);
-  end_line(output);
-  close_output(output);
+void write_output(TulsenWordsJob& job) {
+  open_output(job.output, output_name);
+  write_word_set(job.output, job.result_set);
+  end_line(job.output);
+  close_output(job.output);
+}
+
+void tulsen_words_main(TulsenWordsJob& job) {
+  read_input(job);
+  compute(job);
+  write_output(job);
+}
+
+// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
+// steps above alone.
+#ifndef TOOL_JOB_ONLY
+namespace {
+TulsenWordsJob job;  // zero, as every table is when the program starts
+}  // namespace
+
+int main() {
+  tulsen_words_main(job);
   return 0;
 }
+#endif

@@ -1,0 +1,40 @@
+// One run of tulsen_letters as a record and the steps over it.  main.cc
+// runs them once, on a static record; the runner (sisval run) and the fuzzer
+// run them once a folder, each time on a fresh record, TulsenLettersJob{},
+// all zeros as the program's tables are when it starts.
+
+#ifndef TULSEN_LETTERS_JOB_H_
+#define TULSEN_LETTERS_JOB_H_
+
+#include "taskio/taskio.h"
+#include "tulsen/letters/letter_set.h"
+#include "tulsen/letters/letter_text.h"
+
+// Everything one run holds: its files, the two sets read, the operator
+// between them and the result.
+struct TulsenLettersJob {
+  TaskInput input;
+  TaskOutput output;
+  LetterSet first_set;
+  LetterSet second_set;
+  LetterSet result_set;  // stays empty when the operator names no operation
+  SetText first_text;
+  SetText second_text;
+  Char operation;
+};
+
+// Reads a set, the operator byte and a set from "tulsen.sis".  A set whose
+// text ends before its closing brace stops the run with 100.
+void read_input(TulsenLettersJob& job);
+
+// Applies the operator to the two sets.
+void compute(TulsenLettersJob& job);
+
+// Writes the result to "tulsen.val" as one line.
+void write_output(TulsenLettersJob& job);
+
+// The whole run, the three steps in turn: what the program tulsen_letters
+// does.
+void tulsen_letters_main(TulsenLettersJob& job);
+
+#endif  // TULSEN_LETTERS_JOB_H_
