@@ -1,0 +1,139 @@
+// The runner's side of taskio/job.h: a job's files are opened in its folder,
+// and a failure ends the job, not the process.
+
+#include "runner/job.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "taskio/job.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// The job running on this thread, between enter_folder and leave_folder.
+thread_local JobScope* current_scope = nullptr;
+
+// The text of an error number: strerror's static text, copied while no
+// other thread can call strerror.
+std::string error_text(int err) {
+  static std::mutex strerror_lock;
+  const std::lock_guard<std::mutex> hold(strerror_lock);
+  return strerror(err);
+}
+
+bool not_entered(int err, JobResult& result) {
+  result.status = status_not_entered;
+  result.failure = "cannot enter the folder: " + error_text(err);
+  return false;
+}
+
+#ifdef _WIN32
+// The error number cd gives for a folder that GetFileAttributes could not
+// look at.
+int attributes_error() {
+  switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED: return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return ENOENT;
+  }
+}
+#endif
+
+}  // namespace
+
+bool enter_folder(JobScope& scope, const char* folder, JobResult& result) {
+  scope.open_count = 0;
+  scope.code = 0;
+  scope.line_length = 0;
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesA(folder);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return not_entered(attributes_error(), result);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return not_entered(ENOTDIR, result);
+  }
+  scope.folder = folder;
+  if (!scope.folder.empty() && scope.folder.back() != '/' &&
+      scope.folder.back() != '\\') {
+    scope.folder += '/';
+  }
+#else
+  // O_PATH asks for no right to list the folder, which cd does not need
+  // either; entering it needs the right to search it, which cd checks and
+  // the test of "." below too.
+  scope.folder_fd = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (scope.folder_fd < 0) return not_entered(errno, result);
+  if (faccessat(scope.folder_fd, ".", X_OK, AT_EACCESS) != 0) {
+    const int err = errno;
+    close(scope.folder_fd);
+    return not_entered(err, result);
+  }
+#endif
+  current_scope = &scope;
+  return true;
+}
+
+void leave_folder(JobScope& scope, JobResult& result) {
+  current_scope = nullptr;
+  // Only a failure leaves a file open; its buffer was never written.
+  for (int i = 0; i < scope.open_count; i++) close(scope.open_fds[i]);
+  scope.open_count = 0;
+#ifndef _WIN32
+  close(scope.folder_fd);
+#endif
+  if (scope.code != 0) {
+    result.status = scope.code;
+    // The line without its CR LF.
+    result.failure.assign(scope.line,
+                          static_cast<size_t>(scope.line_length - 2));
+  }
+}
+
+int open_job_file(const char* name, int flags) {
+  JobScope& scope = *current_scope;
+#ifdef _WIN32
+  const std::string path = scope.folder + name;
+  const int fd = open(path.c_str(), flags, 0666);
+#else
+  const int fd = openat(scope.folder_fd, name, flags, 0666);
+#endif
+  if (fd < 0) return fd;
+  // A tool keeps one task file open at a time; should one ever ask for a
+  // third, it is refused as a program out of descriptors would be.
+  if (scope.open_count == 2) {
+    close(fd);
+    errno = EMFILE;
+    return -1;
+  }
+  scope.open_fds[scope.open_count++] = fd;
+  return fd;
+}
+
+int close_job_file(int fd) {
+  JobScope& scope = *current_scope;
+  // Forgotten first: the descriptor is gone even when close fails.
+  for (int i = 0; i < scope.open_count; i++) {
+    if (scope.open_fds[i] == fd) {
+      scope.open_fds[i] = scope.open_fds[--scope.open_count];
+      break;
+    }
+  }
+  return close(fd);
+}
+
+void end_failed_job(int code, const char* line, int length) {
+  JobScope& scope = *current_scope;
+  scope.code = code;
+  scope.line_length = length < 40 ? length : 40;
+  memcpy(scope.line, line, static_cast<size_t>(scope.line_length));
+  longjmp(scope.stop, 1);
+}

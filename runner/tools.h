@@ -1,0 +1,25 @@
+// The six tools that the runner runs, by the names of their programs.
+
+#ifndef RUNNER_TOOLS_H_
+#define RUNNER_TOOLS_H_
+
+#include <functional>
+
+#include "runner/job.h"
+
+// One worker's jobs of a tool: each call runs the tool in a folder, on the
+// worker's own record.  A worker runs one job at a time.
+using FolderJob = std::function<JobResult(const char* folder)>;
+
+struct RunnerTool {
+  const char* name;           // "brisel"
+  FolderJob (*new_worker)();  // a record of the tool's own, and its jobs
+};
+
+extern const RunnerTool runner_tools[];
+extern const int runner_tool_count;
+
+// The tool named `name`, or nullptr when there is none.
+const RunnerTool* find_tool(const char* name);
+
+#endif  // RUNNER_TOOLS_H_
