@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include "tests/through_runner.h"
+
 namespace {
 
 constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
@@ -81,6 +83,11 @@ std::optional<std::string> read_file(const std::string& path) {
   }
   close(fd);
   return bytes;
+}
+
+// The name of the tool's program, as the runner and a host's list know it.
+std::string tool_name(const Tool& tool) {
+  return std::filesystem::path(tool.path).filename();
 }
 
 // Why the programs of another host cannot be given `setup`, or nullptr when
@@ -219,7 +226,19 @@ void run_case(const Tool& tool, const std::string& program,
   const std::string memory_file = dir + ".peak";
   if (c.memory_kb != 0)
     launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
-  result.run = run_in(dir, program.c_str(), launcher);
+  if (runner_under_test().empty()) {
+    result.run = run_in(dir, program.c_str(), launcher);
+  } else {
+    // The runner enters the folder from the folder it is in, by a path
+    // relative to it, as a Windows runner under wine takes it too.
+    const std::string name = std::filesystem::path(dir).filename();
+    const std::string log = "../" + name + ".joblog";
+    result.run = run_in(dir, ("../" + name).c_str(),
+                        runner_command(launcher, tool_name(tool), log));
+    job_as_program_run(dir + ".joblog", "../" + name, result.run.wait_status,
+                       result.run.standard_output);
+    unlink((dir + ".joblog").c_str());
+  }
   result.output = read_file(dir + "/" + tool.output_name);
   std::filesystem::remove_all(dir);
   if (c.memory_kb != 0) {
