@@ -1,0 +1,37 @@
+// Runs a command as a child process, feeding its standard input and
+// collecting its standard output and error, for the tests of the runner.
+
+#ifndef TESTS_RUN_COMMAND_H_
+#define TESTS_RUN_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+struct CommandRun {
+  int wait_status;
+  std::string standard_output;
+  std::string standard_error;
+};
+
+struct Command {
+  std::vector<std::string> words;  // the program and its arguments
+  std::string dir;                 // where it runs; empty: here
+  std::string input;               // its standard input, then end of file
+  std::string input_path;          // when set, standard input opens this
+  long descriptor_limit = 0;       // when set, its ulimit -n
+};
+
+// The command of `words` run in `dir` with `input` on standard input.
+Command command_in(const std::string& dir, std::vector<std::string> words,
+                   std::string input = "");
+
+// Runs `command` to its end.  A command that runs past a minute is killed.
+CommandRun run_command(const Command& command);
+
+// Writes `bytes` to the file `path`, creating or emptying it.
+void write_bytes_to(const std::string& path, const std::string& bytes);
+
+// The bytes of the file `path`; "<none>" when there is no such plain file.
+std::string file_bytes(const std::string& path);
+
+#endif  // TESTS_RUN_COMMAND_H_
