@@ -1,0 +1,372 @@
+// The runner against the programs alone on generated folders: for each
+// tool, 10,000 folders of inputs made from its input's grammar, with edge
+// numbers, odd line ends, Ctrl-Z, junk and inputs over one block, some with
+// a previous output, some without an input, some with a directory at a
+// file's name.  The native program runs alone in every folder first; then
+// the runner (SISVAL_RUNNER behind SISVAL_HOST_LAUNCHER when they are set,
+// the native sisval otherwise) runs them all in one process, and every
+// folder's output file, status and failure line must be the program's.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "tests/generated_inputs.h"
+#include "tests/run_command.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int folder_count = 10000;
+
+// What stands in a folder before a run, besides its input.
+enum class FolderSetup {
+  plain,
+  previous_output,
+  no_input,
+  input_is_directory,
+  output_is_directory
+};
+
+struct Folder {
+  std::string input;
+  FolderSetup setup;
+};
+
+// What a run left: the status, the failure line without CR LF, and the
+// output file's bytes, "<none>" for no plain file.
+struct Result {
+  int status;
+  std::string failure;
+  std::string output;
+};
+
+const std::string previous_output = "previous run\r\n";
+
+// The tool's program in the native build's list, tools.txt.
+std::string native_program(const std::string& tool) {
+  std::ifstream list(TOOL_LIST);
+  std::string name, program;
+  while (list >> name >> program) {
+    if (name == tool) return program;
+  }
+  return "";
+}
+
+// A number from 0 to n - 1.
+unsigned roll(std::mt19937& random, unsigned n) {
+  return static_cast<unsigned>(random() % n);
+}
+
+// Numbers at the edges of 16 and 32 bits and of the tools' tables, and,
+// now and then, tokens that are no numbers.
+std::string number(std::mt19937& random, int small_from, int small_to) {
+  static const char* const edges[] = {
+      "0",         "1",         "-1",         "+7",          "-0",
+      "32767",     "32768",     "-32768",     "-32769",      "65535",
+      "65536",     "70000",     "2147483647", "-2147483647", "$FFFF",
+      "$7fffffff", "$FFFFFFFF", "-$10",       "0000000012",  "268435455",
+      "$1f",       "$8000",     "40000",      "-40000",      "$10000"};
+  static const char* const no_numbers[] = {
+      "12x",  "$",          "-",           "+",          "1e3",
+      "0x10", "2147483648", "-2147483648", "$100000000", "268435456"};
+  const unsigned pick = roll(random, 100);
+  if (pick < 65) {
+    std::uniform_int_distribution<int> small(small_from, small_to);
+    return std::to_string(small(random));
+  }
+  if (pick < 92) {
+    return edges[roll(random, static_cast<unsigned>(std::size(edges)))];
+  }
+  if (pick < 97) return std::to_string(static_cast<int32_t>(random()));
+  return no_numbers[roll(random, static_cast<unsigned>(std::size(no_numbers)))];
+}
+
+// A blank between fields: mostly a space, sometimes line ends or TABs.
+std::string blank(std::mt19937& random) {
+  static const char* const blanks[] = {" ",    " ",  " ",  "  ",   "\t",
+                                       "\r\n", "\n", "\r", " \r\n"};
+  return blanks[roll(random, static_cast<unsigned>(std::size(blanks)))];
+}
+
+std::string line_end(std::mt19937& random) {
+  static const char* const ends[] = {"\r\n", "\r\n", "\r\n",     "\n",
+                                     "\r",   "",     "\r\n\x1A", " junk\r\n"};
+  return ends[roll(random, static_cast<unsigned>(std::size(ends)))];
+}
+
+std::string brisel_input(std::mt19937& random) {
+  return number(random, 1890, 2100) + blank(random) + number(random, -2, 15) +
+         blank(random) + number(random, -40, 400) + line_end(random);
+}
+
+std::string gorlin_input(std::mt19937& random) {
+  return number(random, -2, 11) + blank(random) + number(random, -3, 20) +
+         line_end(random) + number(random, -2, 12) + blank(random) +
+         number(random, -2, 12) + line_end(random);
+}
+
+std::string kavomi_input(std::mt19937& random) {
+  std::string text;
+  for (int p = 0; p < 6; p++) text += number(random, -5, 40) + blank(random);
+  text += line_end(random);
+  // Mostly letters, so that many words have covers; a long line now and
+  // then, past the text's limit of 1000 bytes or just short of it.
+  static const char letters[] = "aeioubcdfgxyzwq  ,.!AZ\x1A\xE9";
+  const unsigned length =
+      roll(random, 8) == 0 ? 990 + roll(random, 30) : roll(random, 80);
+  for (unsigned i = 0; i < length; i++) {
+    text += letters[roll(random, (sizeof letters - 1))];
+  }
+  return text + line_end(random);
+}
+
+std::string kintra_input(std::mt19937& random) {
+  if (roll(random, 20) == 0)
+    return chain(2 + static_cast<int>(roll(random, 999)));
+  const int count =
+      roll(random, 25) == 0 ? 1001 : static_cast<int>(roll(random, 40));
+  // A line end other than CR LF shifts every later record: now and then.
+  auto record_end = [&] {
+    return roll(random, 40) == 0 ? line_end(random) : std::string("\r\n");
+  };
+  std::string text = (roll(random, 10) == 0 ? number(random, -2, 1001)
+                                            : std::to_string(count)) +
+                     record_end();
+  // Ascending identifiers, each naming an earlier record as its parent, but
+  // now and then one that no record has.
+  // Record 1's parent is never looked up.
+  std::vector<int> ids;
+  for (int i = 1; i <= count; i++) {
+    const int id =
+        (ids.empty() ? 0 : ids.back()) + 1 + static_cast<int>(roll(random, 3));
+    const int parent =
+        ids.empty() || roll(random, 60) == 0
+            ? id + 1
+            : ids[roll(random, static_cast<unsigned>(ids.size()))];
+    ids.push_back(id);
+    const std::string owner = roll(random, 100) == 0
+                                  ? number(random, -1, 10001)
+                                  : std::to_string(roll(random, 8));
+    text += std::to_string(id) + blank(random) + std::to_string(parent) + " " +
+            owner + record_end();
+  }
+  return text;
+}
+
+// A brace set of words, the same grammar for both tulsen tools.
+std::string brace_set(std::mt19937& random) {
+  const unsigned count =
+      roll(random, 12) == 0 ? 45 + roll(random, 10) : roll(random, 8);
+  std::string text = "{";
+  for (unsigned i = 0; i < count; i++) {
+    if (i > 0) text += roll(random, 15) == 0 ? ", " : ",";
+    const unsigned length =
+        roll(random, 30) == 0 ? 99 + roll(random, 5) : roll(random, 4);
+    for (unsigned k = 0; k < length; k++) {
+      text += static_cast<char>(roll(random, 20) == 0 ? 'A'
+                                                      : 'a' + roll(random, 6));
+    }
+  }
+  if (roll(random, 15) != 0) text += "}";  // an unfinished set now and then
+  return text;
+}
+
+std::string tulsen_input(std::mt19937& random) {
+  static const char operators[] = "+-*x";
+  return brace_set(random) + operators[roll(random, 4)] + brace_set(random) +
+         line_end(random);
+}
+
+// A generated input for `tool`: from its grammar, and now and then with a
+// byte changed, dropped or the end cut off.
+std::string generated_input(const std::string& tool, std::mt19937& random) {
+  std::string text = tool == "brisel"   ? brisel_input(random)
+                     : tool == "gorlin" ? gorlin_input(random)
+                     : tool == "kavomi" ? kavomi_input(random)
+                     : tool == "kintra" ? kintra_input(random)
+                                        : tulsen_input(random);
+  if (!text.empty() && roll(random, 8) == 0) {
+    const size_t at = roll(random, static_cast<unsigned>(text.size()));
+    switch (roll(random, 3)) {
+      case 0: text[at] = static_cast<char>(roll(random, 256)); break;
+      case 1: text.erase(at, 1); break;
+      default: text.resize(at); break;
+    }
+  }
+  return text;
+}
+
+FolderSetup generated_setup(std::mt19937& random) {
+  const unsigned pick = roll(random, 100);
+  if (pick < 8) return FolderSetup::previous_output;
+  if (pick < 11) return FolderSetup::no_input;
+  if (pick < 13) return FolderSetup::input_is_directory;
+  if (pick < 15) return FolderSetup::output_is_directory;
+  return FolderSetup::plain;
+}
+
+std::string folder_name(int i) {
+  char name[16];
+  snprintf(name, sizeof name, "%05d", i);
+  return name;
+}
+
+// Puts folder f in place at `path`, as before either run.
+void prepare(const std::string& path, const std::string& input_name,
+             const std::string& output_name, const Folder& f) {
+  mkdir(path.c_str(), 0755);
+  const std::string input = path + "/" + input_name;
+  const std::string output = path + "/" + output_name;
+  std::filesystem::remove_all(output);
+  switch (f.setup) {
+    case FolderSetup::plain: break;
+    case FolderSetup::previous_output:
+      write_bytes_to(output, previous_output);
+      break;
+    case FolderSetup::no_input: return;
+    case FolderSetup::input_is_directory: mkdir(input.c_str(), 0755); return;
+    case FolderSetup::output_is_directory: mkdir(output.c_str(), 0755); break;
+  }
+  write_bytes_to(input, f.input);
+}
+
+// Runs `program` alone in each folder under `root`, as `cd FOLDER &&
+// program` would, a processor's worth at a time, each with its standard
+// output in `root`/../stdout/NAME.
+std::vector<Result> run_alone(const std::string& program,
+                              const std::string& root,
+                              const std::string& output_name, int count) {
+  const std::string printed = root + "/../stdout";
+  mkdir(printed.c_str(), 0755);
+  std::vector<Result> results(static_cast<size_t>(count));
+  std::map<pid_t, int> running;
+  const long most = sysconf(_SC_NPROCESSORS_ONLN);
+  auto wait_one = [&] {
+    int wait_status = 0;
+    const pid_t pid = waitpid(-1, &wait_status, 0);
+    const int i = running[pid];
+    running.erase(pid);
+    Result& r = results[static_cast<size_t>(i)];
+    r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    r.failure = file_bytes(printed + "/" + folder_name(i));
+    if (r.failure.size() >= 2) r.failure.resize(r.failure.size() - 2);  // CR LF
+    r.output = file_bytes(root + "/" + folder_name(i) + "/" + output_name);
+  };
+  for (int i = 0; i < count; i++) {
+    if (static_cast<long>(running.size()) >= most) wait_one();
+    const std::string dir = root + "/" + folder_name(i);
+    const std::string out = printed + "/" + folder_name(i);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* argv[] = {program.c_str(), nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr,
+                                   const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+      ADD_FAILURE() << "cannot start " << program;
+      return results;
+    }
+    running[pid] = i;
+  }
+  while (!running.empty()) wait_one();
+  return results;
+}
+
+class Differential : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
+  const std::string tool = GetParam();
+  const std::string program = native_program(tool);
+  ASSERT_FALSE(program.empty()) << tool << " is not in " << TOOL_LIST;
+  const std::string task = tool.substr(0, tool.find('_'));
+  const std::string input_name = task + ".sis", output_name = task + ".val";
+
+  std::mt19937 random(
+      static_cast<unsigned>(std::hash<std::string>{}(tool)&0xFFFFFFFF));
+  std::vector<Folder> folders;
+  for (int i = 0; i < folder_count; i++) {
+    const FolderSetup setup = generated_setup(random);
+    folders.push_back({generated_input(tool, random), setup});
+  }
+
+  const std::string top = scratch_folder(folder_count), root = top + "/jobs";
+  ASSERT_FALSE(top.empty());
+  mkdir(root.c_str(), 0755);
+  std::string list;
+  for (int i = 0; i < folder_count; i++) {
+    prepare(root + "/" + folder_name(i), input_name, output_name,
+            folders[static_cast<size_t>(i)]);
+    list += folder_name(i) + '\0';
+  }
+  const std::vector<Result> alone =
+      run_alone(program, root, output_name, folder_count);
+  for (int i = 0; i < folder_count; i++) {
+    prepare(root + "/" + folder_name(i), input_name, output_name,
+            folders[static_cast<size_t>(i)]);
+  }
+
+  const char* named = getenv("SISVAL_RUNNER");
+  const char* launcher = getenv("SISVAL_HOST_LAUNCHER");
+  std::vector<std::string> words;
+  std::istringstream launcher_words(launcher != nullptr ? launcher : "");
+  for (std::string word; launcher_words >> word;) words.push_back(word);
+  words.push_back(named != nullptr && *named != '\0' ? named : RUNNER_PATH);
+  words.insert(words.end(), {"run", "-0", "--joblog", "../log", tool});
+  const CommandRun run = run_command(command_in(root, words, list));
+  EXPECT_TRUE(WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 1)
+      << "the runner's status " << run.wait_status << ": "
+      << run.standard_error;
+
+  std::map<std::string, Result> logged;
+  std::istringstream log(file_bytes(top + "/log"));
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream fields(line);
+    std::string folder, status, failure;
+    std::getline(fields, folder, '\t');
+    std::getline(fields, status, '\t');
+    std::getline(fields, failure, '\t');
+    logged[folder] = {std::stoi(status), failure, ""};
+  }
+  EXPECT_EQ(logged.size(), static_cast<size_t>(folder_count));
+  int differ = 0;
+  for (int i = 0; i < folder_count && differ < 10; i++) {
+    const std::string f = folder_name(i);
+    const Result& a = alone[static_cast<size_t>(i)];
+    const Result& r = logged[f];
+    const std::string output = file_bytes(root + "/" + f + "/" + output_name);
+    if (r.status != a.status || r.failure != a.failure || output != a.output) {
+      differ++;
+      ADD_FAILURE() << tool << ", folder " << f << ": alone status " << a.status
+                    << " \"" << a.failure << "\", runner status " << r.status
+                    << " \"" << r.failure << "\"; outputs "
+                    << (output == a.output ? "equal" : "differ");
+    }
+  }
+  std::filesystem::remove_all(top);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, Differential,
+                         ::testing::Values("brisel", "gorlin", "kavomi",
+                                           "kintra", "tulsen_letters",
+                                           "tulsen_words"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
