@@ -4,7 +4,7 @@
 
 namespace {
 
-const Tool brisel{BRISEL_PATH, "brisel.sis", "brisel.val"};
+constexpr char brisel[] = "brisel";
 
 TEST(BriselProgram, Dates) {
   check_program(

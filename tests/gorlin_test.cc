@@ -4,7 +4,7 @@
 
 namespace {
 
-const Tool gorlin{GORLIN_PATH, "gorlin.sis", "gorlin.val"};
+constexpr char gorlin[] = "gorlin";
 
 TEST(GorlinProgram, Fractions) {
   check_program(

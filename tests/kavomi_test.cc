@@ -4,7 +4,7 @@
 
 namespace {
 
-const Tool kavomi{KAVOMI_PATH, "kavomi.sis", "kavomi.val"};
+constexpr char kavomi[] = "kavomi";
 
 const std::string example_costs = "1 2 3 4 5 6\r\n";
 const std::string example = example_costs + "feeble ox!\r\n";

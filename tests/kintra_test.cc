@@ -7,7 +7,7 @@
 
 namespace {
 
-const Tool kintra{KINTRA_PATH, "kintra.sis", "kintra.val"};
+constexpr char kintra[] = "kintra";
 
 const std::string worked_example =
     "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n12 10 6\r\n"

@@ -13,7 +13,7 @@
 
 namespace {
 
-const Tool brisel{BRISEL_PATH, "brisel.sis", "brisel.val"};
+constexpr char brisel[] = "brisel";
 
 TEST(LinkedInput, EachHostAsItResolvesLinks) {
   const bool wasi = host_name() == "wasi";

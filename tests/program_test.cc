@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,10 +22,48 @@ constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
 constexpr int launcher_attempts = 5;
 constexpr int launcher_failure = 1;  // the exit status no tool gives
 
+// Splits a line of a tool list into its fields, joined by TABs.
+std::vector<std::string> list_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string::size_type start = 0;
+  for (;;) {
+    const std::string::size_type tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+// The lines of the tool list `path`, each split into its fields; a list that
+// cannot be read, or a line short of `fields`, gives none.
+std::vector<std::vector<std::string>> read_tool_list(const std::string& path,
+                                                     size_t fields) {
+  std::vector<std::vector<std::string>> lines;
+  std::ifstream list(path);
+  for (std::string line; std::getline(list, line);) {
+    lines.push_back(list_fields(line));
+    if (lines.back().size() < fields) return {};
+  }
+  return lines;
+}
+
+std::vector<Tool> read_tools() {
+  std::vector<Tool> tools;
+  for (const auto& f : read_tool_list(SISVAL_TOOL_LIST, 7)) {
+    tools.push_back({.name = f[0],
+                     .path = f[1],
+                     .input_name = f[3],
+                     .output_name = f[4],
+                     .example = f[5],
+                     .largest = f[6]});
+  }
+  return tools;
+}
+
 // The programs of another host and the words of the command that runs them.
 struct Host {
-  std::string tool_list;  // the tools.txt named, empty for the native tools
-  std::string name;       // the folder of tool_list, as build/HOST/tools.txt
+  std::string tool_list;  // the tools.tsv named, empty for the native tools
+  std::string name;       // the folder of tool_list, as build/HOST/tools.tsv
   std::map<std::string, std::string> programs;  // tool name -> program
   std::vector<std::string> launcher;
 };
@@ -35,9 +74,8 @@ Host read_host() {
   if (tools == nullptr || *tools == '\0') return host;
   host.tool_list = tools;
   host.name = std::filesystem::absolute(tools).parent_path().filename();
-  std::ifstream list(tools);
-  std::string name, program;
-  while (list >> name >> program) host.programs[name] = program;
+  for (const auto& fields : read_tool_list(tools, 2))
+    host.programs[fields[0]] = fields[1];
   const char* launcher = getenv("SISVAL_HOST_LAUNCHER");
   std::istringstream words(launcher != nullptr ? launcher : "");
   for (std::string word; words >> word;) host.launcher.push_back(word);
@@ -253,7 +291,7 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     // A list that cannot be read must not leave the native programs on test.
     ASSERT_FALSE(host().programs.empty())
         << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
-    const std::string name = std::filesystem::path(tool.path).filename();
+    const std::string& name = tool.name;
     if (const char* why = host_lacks(c.setup)) {
       std::cout << "skipped on " << host().name << ": " << name << ", "
                 << c.name << " (" << why << ")\n";
@@ -303,10 +341,40 @@ void check_case(const Tool& tool, const ProgramCase& c) {
 
 }  // namespace
 
+const std::vector<Tool>& listed_tools() {
+  static const std::vector<Tool> tools = read_tools();
+  EXPECT_FALSE(tools.empty()) << "no tools in " << SISVAL_TOOL_LIST;
+  return tools;
+}
+
+const Tool* listed_tool(const std::string& name) {
+  for (const Tool& tool : listed_tools()) {
+    if (tool.name == name) return &tool;
+  }
+  return nullptr;
+}
+
+void expect_a_row_per_tool(const std::string& table,
+                           const std::vector<std::string>& rows) {
+  for (const Tool& tool : listed_tools()) {
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), tool.name), 1)
+        << table << ": rows for " << tool.name << ", a listed tool";
+  }
+  for (const std::string& row : rows) {
+    EXPECT_NE(listed_tool(row), nullptr)
+        << table << ": a row for " << row << ", which " << SISVAL_TOOL_LIST
+        << " does not list";
+  }
+}
+
 const std::string& host_name() { return host().name; }
 
-void check_program(const Tool& tool, const std::vector<ProgramCase>& cases) {
-  for (const ProgramCase& c : cases) check_case(tool, c);
+void check_program(const std::string& tool,
+                   const std::vector<ProgramCase>& cases) {
+  const Tool* listed = listed_tool(tool);
+  ASSERT_NE(listed, nullptr)
+      << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
+  for (const ProgramCase& c : cases) check_case(*listed, c);
 }
 
 std::vector<ProgramCase> io_failure_cases(const std::string& good_input,

@@ -12,10 +12,10 @@
 // io_failure_cases, which every tool's test runs as it is.
 //
 // The same tables run against the programs of another host when the
-// environment names them: SISVAL_HOST_TOOLS a build's tools.txt (lines of a
-// tool's name and its program, in build/HOST/) and SISVAL_HOST_LAUNCHER the
-// emulator that runs them, its words separated by blanks.  Each tool is then
-// looked up by the name of its native program and run through the launcher.
+// environment names them: SISVAL_HOST_TOOLS the tool list of a build in
+// build/HOST/ (its tools.tsv) and SISVAL_HOST_LAUNCHER the emulator that
+// runs them, its words separated by blanks.  Each tool is then looked up by
+// its name and run through the launcher.
 // A case whose Setup the host cannot meet (see host_lacks in
 // program_test.cc) is skipped there, with a line on standard output that
 // says so.  No program of the suite exits with 1, so there an exit status of
@@ -95,20 +95,40 @@ struct ProgramCase {
   size_t input_repeat = 1;  // the input file holds `input` this many times
 };
 
+// A tool as the build's tool list gives it (tools.tsv, written by
+// cmake/suite.cmake).
 struct Tool {
-  const char* path;         // the built program
-  const char* input_name;   // for example "brisel.sis"
-  const char* output_name;  // for example "brisel.val"
+  std::string name;         // for example "brisel"
+  std::string path;         // the built program
+  std::string input_name;   // for example "brisel.sis"
+  std::string output_name;  // for example "brisel.val"
+  std::string example;      // the path of examples/TASK/TASK.sis
+  std::string largest;      // the path of its largest input in examples/
 };
 
+// Every tool of the build, in the list's order.  A list that cannot be read
+// fails the test that asks, and gives no tools.
+const std::vector<Tool>& listed_tools();
+
+// The listed tool `name`, or nullptr when the list lacks it.
+const Tool* listed_tool(const std::string& name);
+
+// For a table that has one row per tool: fails the test unless `rows`, the
+// tools its rows name, are the listed tools, each once.  So a tool left out
+// of the table, or a row for a tool that the build lacks, fails loudly.
+void expect_a_row_per_tool(const std::string& table,
+                           const std::vector<std::string>& rows);
+
 // The host whose programs are under test, by the name of its build folder
-// ("wasi" for build/wasi/tools.txt); empty for the native programs.
+// ("wasi" for build/wasi/tools.tsv); empty for the native programs.
 const std::string& host_name();
 
-// Runs every case; reports each difference tagged with the case's name.
-// Standard output must be empty for status 0, otherwise the one failure line
-// "Runtime error NNN at XXXX:XXXX." CR LF with the status as NNN.
-void check_program(const Tool& tool, const std::vector<ProgramCase>& cases);
+// Runs every case on the listed tool `tool`; reports each difference tagged
+// with the case's name.  Standard output must be empty for status 0,
+// otherwise the one failure line "Runtime error NNN at XXXX:XXXX." CR LF with
+// the status as NNN.  A tool the list lacks fails the test.
+void check_program(const std::string& tool,
+                   const std::vector<ProgramCase>& cases);
 
 // The input and output failures every tool meets in the same way.
 // `good_input` gives `good_output`; `bad_input` fails with `bad_status`

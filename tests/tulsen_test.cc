@@ -9,8 +9,8 @@
 
 namespace {
 
-const Tool letters{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"};
-const Tool words{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"};
+constexpr char letters[] = "tulsen_letters";
+constexpr char words[] = "tulsen_words";
 
 // One input and what each of the two programs does with it.
 struct Expression {
