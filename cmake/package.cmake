@@ -51,7 +51,10 @@ else()
   string(SUBSTRING "${text}" 0 ${install_start} before)
   math(EXPR length "${users_end} + 1 - ${install_end}")
   string(SUBSTRING "${text}" ${install_end} ${length} after)
-  file(WRITE ${made_dir}/README.md "${before}${after}")
+  # Notes to the README's editors, as the one on its table of statuses, are
+  # left out as well.
+  string(REGEX REPLACE "<!--[^>]*-->\n" "" users "${before}${after}")
+  file(WRITE ${made_dir}/README.md "${users}")
   install(FILES ${made_dir}/README.md DESTINATION ${doc_dir})
 
   # Debian's own files go into the package only: `cmake --install` leaves
