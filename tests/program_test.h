@@ -3,13 +3,18 @@
 // standard output and the exit status.  Every table of cases, whatever tool
 // or input it covers, says what a run gives in the same few words:
 //
-//   {"worked example", "2000 3 1\r\n", writes_line("2000 2 27")}
-//   {"bad number", "2024 3 1x\r\n", stops(106)}
-//   {"month 14", "2024 14 1\r\n", keeps_previous(201)}
+//   {.name = "worked example",
+//    .input = "2000 3 1\r\n",
+//    .outcome = writes_line("2000 2 27")},
+//   {.name = "bad number", .input = "2024 3 1x\r\n", .outcome = stops(106)},
+//   {.name = "month 14",
+//    .input = "2024 14 1\r\n",
+//    .outcome = keeps_previous(201)},
 //
-// and runs them with check_program.  The failures of opening, reading and
-// writing that every tool meets in the same way are one more table,
-// io_failure_cases, which every tool's test runs as it is.
+// its fields named where it is written, and runs them with check_program.
+// The failures of opening, reading and writing that every tool meets in the
+// same way are one more table, io_failure_cases, which every tool's test
+// runs as it is.
 //
 // The same tables run against the programs of another host when the
 // environment names them: SISVAL_HOST_TOOLS the tool list of a build in
