@@ -27,11 +27,32 @@
 // 1 is the launcher's own failure: the run is repeated, and a launcher that
 // keeps failing fails the case.  Each repeat is noted on standard error and,
 // when the environment names one, in the file SISVAL_HOST_RETRY_LOG.
+//
+// A case that fails is reported with its name at the place it is written,
+// and one more failure there gives the shell lines that make its folder
+// again in a new directory and run the tool in it, launcher and all.
+//
+// With SISVAL_KEEP_CASES naming a directory, every case that runs is kept
+// there, passed or failed, in SUITE.TEST/NNN-NAME/ (NNN counts the cases of
+// the test from 001, NAME is the case's name with every byte but a letter
+// or a digit made "_"):
+//   before/    the folder as the case set it up, before the tool ran
+//   after/     the folder after the run, the output file in it
+//   status     "exit N", or "signal N" for a run that a signal ended
+//   stdout     the bytes of the run's standard output
+//   case.txt   lines "FIELD: VALUE": name, tool, input and output (the
+//              file names), setup (the Setup's name, as plain) and, when
+//              the case has one, launcher (its words, as a shell would)
+//   rerun.sh   the shell lines a failure gives
+// Links stay links.  For example
+//   SISVAL_KEEP_CASES=/tmp/cases ctest --preset default -L program
+// keeps the cases of every tool's table.
 
 #ifndef TESTS_PROGRAM_TEST_H_
 #define TESTS_PROGRAM_TEST_H_
 
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -98,6 +119,9 @@ struct ProgramCase {
   std::vector<std::string> launcher = {};  // a command that runs the tool
   long memory_kb = 0;  // when set, the most resident memory the run may use
   size_t input_repeat = 1;  // the input file holds `input` this many times
+  // Where the case is written, which a failure names: its row, or the end
+  // of its table where the compiler gives no more (GCC).
+  std::source_location where = std::source_location::current();
 };
 
 // A tool as the build's tool list gives it (tools.tsv, written by
