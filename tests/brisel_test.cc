@@ -126,6 +126,21 @@ TEST(BriselProgram, Failures) {
   check_program(brisel, cases);
 }
 
+// Every tool reads its input through the same blocks, so brisel stands for
+// all: a read that comes back short of a block, as from a pipe, is not the
+// end of the file, which only a read of no bytes is.
+TEST(BriselProgram, InputInPieces) {
+  const std::vector<ProgramCase> cases = {
+      // 10 March 2000 is a Friday; "2000 3" alone would read the day as 0.
+      {.name = "a pipe gives the date in two pieces",
+       .input = "2000 3 10\r\n",
+       .outcome = writes_line("2000 3 5"),
+       .setup = Setup::input_in_two_pieces,
+       .first_piece = 6},
+  };
+  check_program(brisel, cases);
+}
+
 TEST(BriselProgram, InputOutputFailures) {
   check_program(brisel, io_failure_cases("2000 3 1\r\n", "2000 2 27\r\n",
                                          "2000 x 1\r\n", 106));

@@ -109,6 +109,10 @@ enum class Setup {
   input_links_outward,
   // The input name links to itself.
   input_links_to_itself,
+  // The input name is a pipe (a FIFO), which gives the first `first_piece`
+  // bytes of the input and, once the tool has read them, the rest: the
+  // tool's first read comes back short of a block, with more to follow.
+  input_in_two_pieces,
 };
 
 struct ProgramCase {
@@ -119,6 +123,7 @@ struct ProgramCase {
   std::vector<std::string> launcher = {};  // a command that runs the tool
   long memory_kb = 0;  // when set, the most resident memory the run may use
   size_t input_repeat = 1;  // the input file holds `input` this many times
+  size_t first_piece = 0;   // for Setup::input_in_two_pieces
   // Where the case is written, which a failure names: its row, or the end
   // of its table where the compiler gives no more (GCC).
   std::source_location where = std::source_location::current();
