@@ -100,6 +100,11 @@ TEST(BriselProgram, Dates) {
       {.name = "the year wraps past 32767",
        .input = "32767 13 20\r\n",
        .outcome = writes_line("-32768 1 14")},
+      // Only the first 32 bytes of a field count, here 31 zeros and the 7
+      // that ends the first block; the 9 behind them is dropped.
+      {.name = "a field of 33 bytes across the block end",
+       .input = std::string(96, ' ') + std::string(31, '0') + "79 6 15\r\n",
+       .outcome = writes_line("1900 6 10")},
       {.name = "the largest count",
        .input = "-32768 13 32767\r\n",
        .outcome = writes_line("-32678 9 16")},
