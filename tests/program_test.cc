@@ -550,7 +550,9 @@ bool launcher_failed(const RunResult& run) {
          WEXITSTATUS(run.wait_status) == launcher_failure;
 }
 
-void check_case(const Tool& tool, const ProgramCase& c) {
+// Runs and checks case c; `standard_output`, when given, gets the run's.
+void check_case(const Tool& tool, const ProgramCase& c,
+                std::string* standard_output = nullptr) {
   std::string program = tool.path;
   std::vector<std::string> launcher = c.launcher;
   int attempts = 1;
@@ -585,6 +587,7 @@ void check_case(const Tool& tool, const ProgramCase& c) {
                           std::to_string(attempts) + ")\n");
   }
   const RunResult& run = result.run;
+  if (standard_output != nullptr) *standard_output = run.standard_output;
   const std::optional<std::string>& output = result.output;
   if (attempts > 1) {
     ASSERT_FALSE(launcher_failed(run))
@@ -647,6 +650,15 @@ void check_program(const std::string& tool,
   ASSERT_NE(listed, nullptr)
       << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
   for (const ProgramCase& c : cases) check_case(*listed, c);
+}
+
+std::string standard_output_of(const std::string& tool, const ProgramCase& c) {
+  const Tool* listed = listed_tool(tool);
+  EXPECT_NE(listed, nullptr)
+      << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
+  std::string standard_output;
+  if (listed != nullptr) check_case(*listed, c, &standard_output);
+  return standard_output;
 }
 
 std::vector<ProgramCase> io_failure_cases(const std::string& good_input,

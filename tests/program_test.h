@@ -164,6 +164,11 @@ const std::string& host_name();
 void check_program(const std::string& tool,
                    const std::vector<ProgramCase>& cases);
 
+// Runs case c on the listed tool `tool` as check_program does and returns
+// the run's standard output, for a test that compares two runs' failure
+// lines.
+std::string standard_output_of(const std::string& tool, const ProgramCase& c);
+
 // The input and output failures every tool meets in the same way.
 // `good_input` gives `good_output`; `bad_input` fails with `bad_status`
 // while reading or computing, before the output is opened.
