@@ -649,7 +649,11 @@ void check_program(const std::string& tool,
   const Tool* listed = listed_tool(tool);
   ASSERT_NE(listed, nullptr)
       << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
-  for (const ProgramCase& c : cases) check_case(*listed, c);
+  const char* only = getenv("SISVAL_CASE");
+  for (const ProgramCase& c : cases) {
+    if (only != nullptr && c.name.find(only) == std::string::npos) continue;
+    check_case(*listed, c);
+  }
 }
 
 std::string standard_output_of(const std::string& tool, const ProgramCase& c) {

@@ -32,6 +32,9 @@
 // and one more failure there gives the shell lines that make its folder
 // again in a new directory and run the tool in it, launcher and all.
 //
+// With SISVAL_CASE set, check_program runs only the cases whose name holds
+// its text, as SISVAL_CASE="worked example" for the worked examples alone.
+//
 // With SISVAL_KEEP_CASES naming a directory, every case that runs is kept
 // there, passed or failed, in SUITE.TEST/NNN-NAME/ (NNN counts the cases of
 // the test from 001, NAME is the case's name with every byte but a letter
