@@ -527,7 +527,7 @@ struct RerunOnFailure {
 
   ~RerunOnFailure() {
     if (failures_so_far() == failures_before) return;
-    ADD_FAILURE_AT(c.where.file_name(), static_cast<int>(c.where.line()))
+    ADD_FAILURE_AT(c.source_file, c.source_line)
         << c.name << ": to run it again by hand, in a shell:\n"
         << rerun_lines(tool, program, launcher, c);
   }
@@ -574,8 +574,7 @@ void check_case(const Tool& tool, const ProgramCase& c,
     attempts = launcher_attempts;
   }
   // A case that fails says where it is written and how to run it again.
-  const testing::ScopedTrace at_the_case(
-      c.where.file_name(), static_cast<int>(c.where.line()), c.name);
+  const testing::ScopedTrace at_the_case(c.source_file, c.source_line, c.name);
   const RerunOnFailure rerun{tool, program, launcher, c, failures_so_far()};
   const std::string kept = kept_folder(c);
   CaseRun result;

@@ -55,7 +55,6 @@
 #define TESTS_PROGRAM_TEST_H_
 
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -129,7 +128,8 @@ struct ProgramCase {
   size_t first_piece = 0;   // for Setup::input_in_two_pieces
   // Where the case is written, which a failure names: its row, or the end
   // of its table where the compiler gives no more (GCC).
-  std::source_location where = std::source_location::current();
+  const char* source_file = __builtin_FILE();
+  int source_line = __builtin_LINE();
 };
 
 // A tool as the build's tool list gives it (tools.tsv, written by
