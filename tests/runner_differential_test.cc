@@ -54,14 +54,28 @@ struct Result {
 
 const std::string previous_output = "previous run\r\n";
 
-// The tool's program in the native build's list, tools.txt.
-std::string native_program(const std::string& tool) {
-  std::ifstream list(TOOL_LIST);
-  std::string name, program;
-  while (list >> name >> program) {
-    if (name == tool) return program;
+// A tool of the native build's list, tools.tsv: its program and its two
+// file names.
+struct ListedTool {
+  std::string program;
+  std::string input_name;
+  std::string output_name;
+};
+
+ListedTool listed_tool(const std::string& tool) {
+  std::ifstream list(SISVAL_TOOL_LIST);
+  // The fields: tool program task input output example largest.
+  for (std::string line; std::getline(list, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) {
+      fields.push_back(cell);
+    }
+    if (fields.size() >= 5 && fields[0] == tool) {
+      return {fields[1], fields[3], fields[4]};
+    }
   }
-  return "";
+  return {};
 }
 
 // A number from 0 to n - 1.
@@ -292,10 +306,12 @@ class Differential : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
   const std::string tool = GetParam();
-  const std::string program = native_program(tool);
-  ASSERT_FALSE(program.empty()) << tool << " is not in " << TOOL_LIST;
-  const std::string task = tool.substr(0, tool.find('_'));
-  const std::string input_name = task + ".sis", output_name = task + ".val";
+  const ListedTool listed = listed_tool(tool);
+  ASSERT_FALSE(listed.program.empty())
+      << tool << " is not in " << SISVAL_TOOL_LIST;
+  const std::string& program = listed.program;
+  const std::string& input_name = listed.input_name;
+  const std::string& output_name = listed.output_name;
 
   std::mt19937 random(
       static_cast<unsigned>(std::hash<std::string>{}(tool)&0xFFFFFFFF));

@@ -73,16 +73,16 @@ bool is_failure_line(const std::string& text, int code) {
       text, std::regex(std::string(head) + "[0-9A-F]{4}:[0-9A-F]{4}\\."));
 }
 
-// The meaning that README.md's status table gives `status`.
+// The meaning that the README's table of statuses gives `status`, as the
+// build's statuses.tsv holds it: a status and its meaning a line.
 std::string readme_meaning(const std::string& status) {
-  std::ifstream readme(README_PATH);
-  const std::string head = "| " + status + " | ";
-  for (std::string line; std::getline(readme, line);) {
-    if (line.compare(0, head.size(), head) == 0) {
-      return line.substr(head.size(), line.size() - head.size() - 2);
-    }
+  std::ifstream list(SISVAL_STATUS_LIST);
+  const std::string head = status + "\t";
+  for (std::string line; std::getline(list, line);) {
+    if (line.compare(0, head.size(), head) == 0)
+      return line.substr(head.size());
   }
-  return "<no row for " + status + " in README.md>";
+  return "<no row for " + status + " in " SISVAL_STATUS_LIST ">";
 }
 
 class Runner : public ::testing::Test {

@@ -9,8 +9,8 @@
 
 namespace {
 
-const Tool letters{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"};
-const Tool words{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"};
+constexpr char letters[] = "tulsen_letters";
+constexpr char words[] = "tulsen_words";
 
 // One input and what each of the two programs does with it.
 struct Expression {
@@ -37,8 +37,10 @@ void check_each(const std::vector<ProgramCase>& letter_cases,
 void check_both(const std::vector<Expression>& expressions) {
   std::vector<ProgramCase> letter_cases, word_cases;
   for (const Expression& e : expressions) {
-    letter_cases.push_back({e.name, e.input, e.by_letters});
-    word_cases.push_back({e.name, e.input, e.by_words});
+    letter_cases.push_back(
+        {.name = e.name, .input = e.input, .outcome = e.by_letters});
+    word_cases.push_back(
+        {.name = e.name, .input = e.input, .outcome = e.by_words});
   }
   check_each(letter_cases, word_cases);
 }
@@ -47,160 +49,299 @@ const std::string alphabet =
     "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
 
 TEST(TulsenProgram, SetNotation) {
-  check_both({
-      {"union", "{a,c,e}+{b,c}\r\n", writes_line("{a,b,c,e}"),
-       writes_line("{a,b,c,e}")},
-      {"intersection", "{a,b}*{b,c}\r\n", writes_line("{b}"),
-       writes_line("{b}")},
-      {"difference of words", "{dog,cat}-{cat}\r\n", writes_line("{d,g,o}"),
-       writes_line("{dog}")},
-      {"difference of the empty set", "{}-{a}\r\n", writes_line("{}"),
-       writes_line("{}")},
-      {"no operator", "{x}/{y}\r\n", writes_line("{}"), writes_line("{}")},
-      {"the operator is the blank", "{a} +{b}\r\n", writes_line("{}"),
-       writes_line("{}")},
-      {"a blank after a comma", "{b, a,b}+{}\r\n", writes_line("{a,b}"),
-       writes_line("{,a,b,b}")},
-      {"a line end after the first set makes cr the operator",
-       "{a}\r\n+{b}\r\n", writes_line("{}"), writes_line("{}")},
-      {"nothing after the second set is read", "{a}+{b}\r\nmore\r\n{z}+{y",
-       writes_line("{a,b}"), writes_line("{a,b}")},
-      {"the file may end at the second brace", "{a}+{b}", writes_line("{a,b}"),
-       writes_line("{a,b}")},
-  });
+  const std::vector<Expression> expressions = {
+      {.name = "union",
+       .input = "{a,c,e}+{b,c}\r\n",
+       .by_letters = writes_line("{a,b,c,e}"),
+       .by_words = writes_line("{a,b,c,e}")},
+      {.name = "intersection",
+       .input = "{a,b}*{b,c}\r\n",
+       .by_letters = writes_line("{b}"),
+       .by_words = writes_line("{b}")},
+      {.name = "difference of words",
+       .input = "{dog,cat}-{cat}\r\n",
+       .by_letters = writes_line("{d,g,o}"),
+       .by_words = writes_line("{dog}")},
+      {.name = "difference of the empty set",
+       .input = "{}-{a}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "no operator",
+       .input = "{x}/{y}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "the operator is the blank",
+       .input = "{a} +{b}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "a blank after a comma",
+       .input = "{b, a,b}+{}\r\n",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{,a,b,b}")},
+      {.name = "a line end after the first set makes cr the operator",
+       .input = "{a}\r\n+{b}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "nothing after the second set is read",
+       .input = "{a}+{b}\r\nmore\r\n{z}+{y",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{a,b}")},
+      {.name = "the file may end at the second brace",
+       .input = "{a}+{b}",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{a,b}")},
+  };
+  check_both(expressions);
 }
 
 TEST(TulsenProgram, WorkedExamples) {
-  check_both({
-      {"letters, difference", "{c,a,t}-{a,x}\r\n", writes_line("{c,t}"),
-       writes_line("{c,t}")},
-      {"letters, union", "{c,a,t}+{a,x}\r\n", writes_line("{a,c,t,x}"),
-       writes_line("{a,c,t,x}")},
-      {"letters, intersection", "{c,a,t}*{a,x}\r\n", writes_line("{a}"),
-       writes_line("{a}")},
-      {"words, difference", "{cow,ant,bee,ant}-{bee,cat}\r\n",
-       writes_line("{n,o,w}"), writes_line("{ant,ant,cow}")},
-      {"words, union", "{cow,ant,bee,ant}+{bee,cat}\r\n",
-       writes_line("{a,b,c,e,n,o,t,w}"), writes_line("{ant,ant,bee,cat,cow}")},
-      {"words, intersection", "{cow,ant,bee,ant}*{bee,cat}\r\n",
-       writes_line("{a,b,c,e,t}"), writes_line("{bee}")},
-  });
+  const std::vector<Expression> expressions = {
+      {.name = "letters, difference",
+       .input = "{c,a,t}-{a,x}\r\n",
+       .by_letters = writes_line("{c,t}"),
+       .by_words = writes_line("{c,t}")},
+      {.name = "letters, union",
+       .input = "{c,a,t}+{a,x}\r\n",
+       .by_letters = writes_line("{a,c,t,x}"),
+       .by_words = writes_line("{a,c,t,x}")},
+      {.name = "letters, intersection",
+       .input = "{c,a,t}*{a,x}\r\n",
+       .by_letters = writes_line("{a}"),
+       .by_words = writes_line("{a}")},
+      {.name = "words, difference",
+       .input = "{cow,ant,bee,ant}-{bee,cat}\r\n",
+       .by_letters = writes_line("{n,o,w}"),
+       .by_words = writes_line("{ant,ant,cow}")},
+      {.name = "words, union",
+       .input = "{cow,ant,bee,ant}+{bee,cat}\r\n",
+       .by_letters = writes_line("{a,b,c,e,n,o,t,w}"),
+       .by_words = writes_line("{ant,ant,bee,cat,cow}")},
+      {.name = "words, intersection",
+       .input = "{cow,ant,bee,ant}*{bee,cat}\r\n",
+       .by_letters = writes_line("{a,b,c,e,t}"),
+       .by_words = writes_line("{bee}")},
+  };
+  check_both(expressions);
 }
 
 TEST(TulsenProgram, LetterRules) {
-  check_both({
-      {"a repeated letter", "{a,a,a}+{}\r\n", writes_line("{a}"),
-       writes_line("{a,a,a}")},
-      {"uppercase and digits", "{A,b,2}+{}\r\n", writes_line("{b}"),
-       writes_line("{,,,b}")},
-      {"a line end after the operator", "{a}+\r\n{b}\r\n", writes_line("{a,b}"),
-       writes_line("{,,a,b}")},
-      {"intersection with the empty set", "{}*{a}\r\n", writes_line("{}"),
-       writes_line("{}")},
-      {"all letters, given backwards",
-       "{" + std::string(alphabet.rbegin(), alphabet.rend()) + "}+{}\r\n",
-       writes_line("{" + alphabet + "}"), writes_line("{" + alphabet + "}")},
-      {"ctrl-z and high bytes in the data are non-letters",
-       "{a\x1A"
-       "b\xE9"
-       "c}+{\x1A}\r\n",
-       writes_line("{a,b,c}"), writes_line("{,a,b,c}")},
-      {"a ctrl-z byte as the operator", "{a}\x1A{b}", writes_line("{}"),
-       writes_line("{}")},
-  });
+  const std::vector<Expression> expressions = {
+      {.name = "a repeated letter",
+       .input = "{a,a,a}+{}\r\n",
+       .by_letters = writes_line("{a}"),
+       .by_words = writes_line("{a,a,a}")},
+      {.name = "uppercase and digits",
+       .input = "{A,b,2}+{}\r\n",
+       .by_letters = writes_line("{b}"),
+       .by_words = writes_line("{,,,b}")},
+      {.name = "a line end after the operator",
+       .input = "{a}+\r\n{b}\r\n",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{,,a,b}")},
+      {.name = "intersection with the empty set",
+       .input = "{}*{a}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "all letters, given backwards",
+       .input =
+           "{" + std::string(alphabet.rbegin(), alphabet.rend()) + "}+{}\r\n",
+       .by_letters = writes_line("{" + alphabet + "}"),
+       .by_words = writes_line("{" + alphabet + "}")},
+      {.name = "ctrl-z and high bytes in the data are non-letters",
+       .input = "{a\x1A"
+                "b\xE9"
+                "c}+{\x1A}\r\n",
+       .by_letters = writes_line("{a,b,c}"),
+       .by_words = writes_line("{,a,b,c}")},
+      {.name = "a ctrl-z byte as the operator",
+       .input = "{a}\x1A{b}",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+  };
+  check_both(expressions);
 }
 
 TEST(TulsenProgram, WordRules) {
   const std::string a100(100, 'a');
-  check_both({
-      {"empty sets", "{}+{}\r\n", writes_line("{}"), writes_line("{}")},
-      {"a closing brace alone is the empty set", "}+{a}\r\n",
-       writes_line("{a}"), writes_line("{a}")},
-      {"one trailing empty word is dropped", "{ab,}+{}\r\n",
-       writes_line("{a,b}"), writes_line("{ab}")},
-      {"only one trailing empty word is dropped", "{ab,,}+{}\r\n",
-       writes_line("{a,b}"), writes_line("{,ab}")},
-      {"a leading empty word stays", "{,ab}+{}\r\n", writes_line("{a,b}"),
-       writes_line("{,ab}")},
-      {"uppercase letters and digits split words", "{Ab1c}+{}\r\n",
-       writes_line("{b,c}"), writes_line("{,b,c}")},
-      {"a prefix comes first", "{abc,ab}+{a}\r\n", writes_line("{a,b,c}"),
-       writes_line("{a,ab,abc}")},
-      {"repeated words, union", "{a,a}+{a}\r\n", writes_line("{a}"),
-       writes_line("{a,a}")},
-      {"repeated words, intersection", "{a,a}*{a}\r\n", writes_line("{a}"),
-       writes_line("{a}")},
-      {"repeated words, difference", "{a,a}-{a}\r\n", writes_line("{}"),
-       writes_line("{a}")},
-      {"occurrences counted, union", "{a,b,a,c,a}+{a,a,c,c}\r\n",
-       writes_line("{a,b,c}"), writes_line("{a,a,a,b,c,c}")},
-      {"occurrences counted, intersection", "{a,b,a,c,a}*{a,a,c,c}\r\n",
-       writes_line("{a,c}"), writes_line("{a,a,c}")},
-      {"occurrences counted, difference", "{a,b,a,c,a}-{a,a,c,c}\r\n",
-       writes_line("{b}"), writes_line("{a,b}")},
-      {"only the empty word is written as the empty set", "{,}+{}\r\n",
-       writes_line("{}"), writes_line("{}")},
-      {"two empty words", "{,,}+{}\r\n", writes_line("{}"), writes_line("{,}")},
-      {"a long word keeps 100 letters", "{" + std::string(150, 'x') + "b}+{}",
-       writes_line("{b,x}"), writes_line("{" + std::string(100, 'x') + "}")},
-      {"words equal in their first 100 letters are equal",
-       "{" + a100 + "b}*{" + a100 + "c}", writes_line("{a}"),
-       writes_line("{" + a100 + "}")},
-      {"50 words, given backwards", "{" + word_list(0, 50, true) + "}+{}\r\n",
-       writes_line("{" + alphabet + "}"),
-       writes_line("{" + word_list(0, 50) + "}")},
-      {"50 non-letters before the brace fill the table",
-       "{" + std::string(49, ',') + "}+{}\r\n", writes_line("{}"),
-       writes_line("{" + std::string(48, ',') + "}")},
-      {"a union of exactly 50",
-       "{" + word_list(25, 50) + "}+{" + word_list(0, 25, true) + "}\r\n",
-       writes_line("{" + alphabet + "}"),
-       writes_line("{" + word_list(0, 50) + "}")},
-      {"two full sets, union",
-       "{" + word_list(0, 50) + "}+{" + word_list(0, 50, true) + "}",
-       writes_line("{" + alphabet + "}"),
-       writes_line("{" + word_list(0, 50) + "}")},
-      {"two full sets, intersection",
-       "{" + word_list(0, 50) + "}*{" + word_list(0, 50, true) + "}",
-       writes_line("{" + alphabet + "}"),
-       writes_line("{" + word_list(0, 50) + "}")},
-      {"two full sets, difference",
-       "{" + word_list(0, 50) + "}-{" + word_list(0, 50, true) + "}",
-       writes_line("{}"), writes_line("{}")},
-  });
+  const std::vector<Expression> expressions = {
+      {.name = "empty sets",
+       .input = "{}+{}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "a closing brace alone is the empty set",
+       .input = "}+{a}\r\n",
+       .by_letters = writes_line("{a}"),
+       .by_words = writes_line("{a}")},
+      {.name = "one trailing empty word is dropped",
+       .input = "{ab,}+{}\r\n",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{ab}")},
+      {.name = "only one trailing empty word is dropped",
+       .input = "{ab,,}+{}\r\n",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{,ab}")},
+      {.name = "a leading empty word stays",
+       .input = "{,ab}+{}\r\n",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = writes_line("{,ab}")},
+      {.name = "uppercase letters and digits split words",
+       .input = "{Ab1c}+{}\r\n",
+       .by_letters = writes_line("{b,c}"),
+       .by_words = writes_line("{,b,c}")},
+      {.name = "a prefix comes first",
+       .input = "{abc,ab}+{a}\r\n",
+       .by_letters = writes_line("{a,b,c}"),
+       .by_words = writes_line("{a,ab,abc}")},
+      {.name = "repeated words, union",
+       .input = "{a,a}+{a}\r\n",
+       .by_letters = writes_line("{a}"),
+       .by_words = writes_line("{a,a}")},
+      {.name = "repeated words, intersection",
+       .input = "{a,a}*{a}\r\n",
+       .by_letters = writes_line("{a}"),
+       .by_words = writes_line("{a}")},
+      {.name = "repeated words, difference",
+       .input = "{a,a}-{a}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{a}")},
+      {.name = "occurrences counted, union",
+       .input = "{a,b,a,c,a}+{a,a,c,c}\r\n",
+       .by_letters = writes_line("{a,b,c}"),
+       .by_words = writes_line("{a,a,a,b,c,c}")},
+      {.name = "occurrences counted, intersection",
+       .input = "{a,b,a,c,a}*{a,a,c,c}\r\n",
+       .by_letters = writes_line("{a,c}"),
+       .by_words = writes_line("{a,a,c}")},
+      {.name = "occurrences counted, difference",
+       .input = "{a,b,a,c,a}-{a,a,c,c}\r\n",
+       .by_letters = writes_line("{b}"),
+       .by_words = writes_line("{a,b}")},
+      {.name = "only the empty word is written as the empty set",
+       .input = "{,}+{}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+      {.name = "two empty words",
+       .input = "{,,}+{}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{,}")},
+      {.name = "a long word keeps 100 letters",
+       .input = "{" + std::string(150, 'x') + "b}+{}",
+       .by_letters = writes_line("{b,x}"),
+       .by_words = writes_line("{" + std::string(100, 'x') + "}")},
+      {.name = "words equal in their first 100 letters are equal",
+       .input = "{" + a100 + "b}*{" + a100 + "c}",
+       .by_letters = writes_line("{a}"),
+       .by_words = writes_line("{" + a100 + "}")},
+      {.name = "50 words, given backwards",
+       .input = "{" + word_list(0, 50, true) + "}+{}\r\n",
+       .by_letters = writes_line("{" + alphabet + "}"),
+       .by_words = writes_line("{" + word_list(0, 50) + "}")},
+      {.name = "50 non-letters before the brace fill the table",
+       .input = "{" + std::string(49, ',') + "}+{}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{" + std::string(48, ',') + "}")},
+      {.name = "a union of exactly 50",
+       .input =
+           "{" + word_list(25, 50) + "}+{" + word_list(0, 25, true) + "}\r\n",
+       .by_letters = writes_line("{" + alphabet + "}"),
+       .by_words = writes_line("{" + word_list(0, 50) + "}")},
+      {.name = "two full sets, union",
+       .input = "{" + word_list(0, 50) + "}+{" + word_list(0, 50, true) + "}",
+       .by_letters = writes_line("{" + alphabet + "}"),
+       .by_words = writes_line("{" + word_list(0, 50) + "}")},
+      {.name = "two full sets, intersection",
+       .input = "{" + word_list(0, 50) + "}*{" + word_list(0, 50, true) + "}",
+       .by_letters = writes_line("{" + alphabet + "}"),
+       .by_words = writes_line("{" + word_list(0, 50) + "}")},
+      {.name = "two full sets, difference",
+       .input = "{" + word_list(0, 50) + "}-{" + word_list(0, 50, true) + "}",
+       .by_letters = writes_line("{}"),
+       .by_words = writes_line("{}")},
+  };
+  check_both(expressions);
 }
 
 TEST(TulsenProgram, Limits) {
   const std::string fifty_open = "{" + std::string(49, ',');
-  check_both({
-      {"empty file", "", stops(100), stops(100)},
-      {"the file ends in the first set", "{a,b", stops(100), stops(100)},
-      {"the file ends before the operator", "{a}", stops(100), stops(100)},
-      {"the file ends after the operator", "{a}+", stops(100), stops(100)},
-      {"the file ends in the second set", "{a}+{b\r\n", stops(100), stops(100)},
-      {"a ctrl-z byte does not end the file", "{a}+{b\x1A", stops(100),
-       stops(100)},
-      {"the file ends with 50 elements open", fifty_open, stops(100),
-       stops(100)},
-      {"a letter as the first byte", "xy{a}+{b}z\r\n", writes_line("{a,b,x,y}"),
-       stops(201)},
-      {"a letter as the first byte of the second set", "{a}+b}\r\n",
-       writes_line("{a,b}"), stops(201)},
-      {"the second set is read without an operator", "{a}/b}\r\n",
-       writes_line("{}"), stops(201)},
-      {"51 non-letters before the brace", fifty_open + ",}+{}\r\n",
-       writes_line("{}"), stops(201)},
-      {"51 non-letters in the second set without an operator",
-       "{a}/" + fifty_open + ",}\r\n", writes_line("{}"), stops(201)},
-      {"a ctrl-z byte opens the 51st element", fifty_open + "\x1A}+{}\r\n",
-       writes_line("{}"), stops(201)},
-      {"a union of 51",
-       "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
-       writes_line("{" + alphabet + "}"), stops(201)},
-      {"a union of 51 leaves the previous output",
-       "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
-       replaces_previous("{" + alphabet + "}\r\n"), keeps_previous(201)},
-  });
+  const std::vector<Expression> expressions = {
+      {.name = "empty file",
+       .input = "",
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "the file ends in the first set",
+       .input = "{a,b",
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "the file ends before the operator",
+       .input = "{a}",
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "the file ends after the operator",
+       .input = "{a}+",
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "the file ends in the second set",
+       .input = "{a}+{b\r\n",
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "a ctrl-z byte does not end the file",
+       .input = "{a}+{b\x1A",
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "the file ends with 50 elements open",
+       .input = fifty_open,
+       .by_letters = stops(100),
+       .by_words = stops(100)},
+      {.name = "a letter as the first byte",
+       .input = "xy{a}+{b}z\r\n",
+       .by_letters = writes_line("{a,b,x,y}"),
+       .by_words = stops(201)},
+      {.name = "a letter as the first byte of the second set",
+       .input = "{a}+b}\r\n",
+       .by_letters = writes_line("{a,b}"),
+       .by_words = stops(201)},
+      {.name = "the second set is read without an operator",
+       .input = "{a}/b}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = stops(201)},
+      {.name = "51 non-letters before the brace",
+       .input = fifty_open + ",}+{}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = stops(201)},
+      {.name = "51 non-letters in the second set without an operator",
+       .input = "{a}/" + fifty_open + ",}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = stops(201)},
+      {.name = "a ctrl-z byte opens the 51st element",
+       .input = fifty_open + "\x1A}+{}\r\n",
+       .by_letters = writes_line("{}"),
+       .by_words = stops(201)},
+      {.name = "a union of 51",
+       .input = "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
+       .by_letters = writes_line("{" + alphabet + "}"),
+       .by_words = stops(201)},
+      {.name = "a union of 51 leaves the previous output",
+       .input = "{" + word_list(0, 26) + "}+{" + word_list(26, 51) + "}",
+       .by_letters = replaces_previous("{" + alphabet + "}\r\n"),
+       .by_words = keeps_previous(201)},
+  };
+  check_both(expressions);
+}
+
+// Both sets can end unfinished, each found by a statement of its own, and
+// the failure line names the statement: the same code from two places.
+TEST(TulsenProgram, EachUnfinishedSetStopsWhereItIsRead) {
+  for (const char* tool : {letters, words}) {
+    const std::string first =
+        standard_output_of(tool, {.name = "the file ends in the first set",
+                                  .input = "{a,b",
+                                  .outcome = stops(100)});
+    const std::string second =
+        standard_output_of(tool, {.name = "the file ends in the second set",
+                                  .input = "{a}+{b",
+                                  .outcome = stops(100)});
+    EXPECT_NE(first, second) << tool << ": one location for both sets";
+  }
 }
 
 TEST(TulsenProgram, InputOutputFailures) {
@@ -246,9 +387,10 @@ TEST(TulsenProgram, RandomLetterExpressionsAgree) {
       result += c;
     }
     const Outcome outcome = writes_line("{" + result + "}");
-    expressions.push_back({"round " + std::to_string(round),
-                           texts[0] + op + texts[1] + "\r\n", outcome,
-                           outcome});
+    expressions.push_back({.name = "round " + std::to_string(round),
+                           .input = texts[0] + op + texts[1] + "\r\n",
+                           .by_letters = outcome,
+                           .by_words = outcome});
   }
   check_both(expressions);
 }
