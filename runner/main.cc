@@ -223,7 +223,8 @@ int run_command(int argc, char** argv) {
   }
 
   if (joblog != nullptr) {
-    options.joblog_fd = open(joblog, O_WRONLY | O_CREAT | O_TRUNC | text_as_is, 0666);
+    options.joblog_fd =
+        open(joblog, O_WRONLY | O_CREAT | O_TRUNC | text_as_is, 0666);
     if (options.joblog_fd < 0) {
       print(STDERR_FILENO, std::string("sisval run: cannot write the joblog ") +
                                joblog + ": " + strerror(errno) + "\n");

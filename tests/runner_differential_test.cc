@@ -24,8 +24,6 @@
 #include "tests/generated_inputs.h"
 #include "tests/run_command.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int folder_count = 10000;
@@ -365,7 +363,11 @@ TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
     const std::string f = folder_name(i);
     const Result& a = alone[static_cast<size_t>(i)];
     const Result& r = logged[f];
-    const std::string output = file_bytes(root + "/" + f + "/" + output_name);
+    std::string path = root + "/";
+    path += f;
+    path += "/";
+    path += output_name;
+    const std::string output = file_bytes(path);
     if (r.status != a.status || r.failure != a.failure || output != a.output) {
       differ++;
       ADD_FAILURE() << tool << ", folder " << f << ": alone status " << a.status
