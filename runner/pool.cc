@@ -65,10 +65,14 @@ class FolderQueue {
  public:
   explicit FolderQueue(size_t capacity) : capacity_(capacity) {}
 
-  // Waits for room.  Returns false once stopped.
+  // Waits for room, once the queue is full until half of it is free.
+  // Returns false once stopped.
   bool push(std::string&& name) {
     std::unique_lock<std::mutex> hold(lock_);
-    not_full_.wait(hold, [&] { return stopped_ || names_.size() < capacity_; });
+    if (names_.size() == capacity_) {
+      not_full_.wait(
+          hold, [&] { return stopped_ || names_.size() <= capacity_ / 2; });
+    }
     if (stopped_) return false;
     names_.push_back(std::move(name));
     not_empty_.notify_one();
@@ -82,7 +86,9 @@ class FolderQueue {
     if (stopped_ || names_.empty()) return false;
     name = std::move(names_.front());
     names_.pop_front();
-    not_full_.notify_one();
+    // The reader waits for half the queue to be free, not for one place, so
+    // that it is woken once for many names rather than once for each.
+    if (names_.size() == capacity_ / 2) not_full_.notify_one();
     return true;
   }
   // No more names will come.
