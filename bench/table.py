@@ -19,24 +19,42 @@ def show(head, align, lines, out):
 
 
 def main():
-    rows = [line.split("\t")[:6] for line in open(sys.argv[1])]
+    rows = [line.split("\t")[:8] for line in open(sys.argv[1])]
     times = [{} for _ in rows]
     for line in open(sys.argv[2]):
         row, round_, seconds = line.split()
         times[int(row) - 1][round_] = float(seconds)
-    wall = [statistics.median_low(t.values()) for t in times]
-    tools, others, goals, met = [], [], 0, 0
-    for r, (label, count, runs, goal, against, table) in enumerate(rows):
+    for r, row in enumerate(rows):  # "same N": the times of row N
+        if row[7].startswith("same "):
+            times[r] = times[int(row[7].split()[1]) - 1]
+    wall = [statistics.median_low(t.values()) if t else 0 for t in times]
+    tools, others, jobs, memory, goals, met = [], [], [], [], 0, 0
+    for r, (label, count, runs, goal, against, table, _, _) in enumerate(rows):
         base, base_ms, ratio, over = ["-", "-"], "-", None, None
         if against != "-":
             b = int(against) - 1
             base, base_ms = rows[b], f"{wall[b] * 1000:,.3f} ms"
-            ratio = statistics.median_low(t / times[b][k] for k, t in times[r].items())
+            # The rounds that timed both rows.
+            ratios = [t / times[b][k] for k, t in times[r].items() if k in times[b]]
+            ratio = statistics.median_low(ratios) if ratios else None
             over = None if "-" in (count, base[1]) else int(count) - int(base[1])
         kind, _, limit = goal.partition(" ")
         ok = (over <= int(limit) if kind == "plus" else
-              ratio <= float(limit) if kind == "times" else None)
+              ratio <= float(limit) if kind == "times" else
+              ratio <= 1 / float(limit) if kind == "faster" else None)
         goals, met = goals + (ok is not None), met + (ok is True)
+        shown_ok = {True: "yes", False: "NO", None: ""}[ok]
+        if table == "3":
+            goal = (f">= {limit}x jobs/s" if kind == "faster" else
+                    f"<= {limit}x" if kind == "times" else "")
+            jobs.append([label, f"{wall[r]:,.3f} s", f"{round(int(runs) / wall[r]):,}",
+                         base[0], "-" if ratio is None else f"{ratio:.3f}", goal, shown_ok])
+            continue
+        if table == "4":
+            memory.append([label, f"{int(count):,} KB", base[0],
+                           "-" if over is None else f"{over:+,} KB",
+                           f"<= +{int(limit):,} KB" if kind == "plus" else "", shown_ok])
+            continue
         ms, ratio = f"{wall[r] * 1000:,.3f} ms", "-" if ratio is None else f"{ratio:.3f}"
         if table == "1":
             goal = (f"<= +{int(limit):,}" if kind == "plus" else
@@ -44,7 +62,7 @@ def main():
             tools.append([label, "-" if count == "-" else f"{int(count):,}",
                           "-" if over is None else f"{int(base[1]):,}",
                           "-" if over is None else f"{over:,}", ms, base_ms, ratio, goal,
-                          {True: "yes", False: "NO", None: ""}[ok]])
+                          shown_ok])
         elif table == "2":
             others.append([label, ms, base[0], base_ms, ratio,
                            "-" if runs == "1" else f"{round(int(runs) / wall[r]):,}"])
@@ -59,12 +77,25 @@ def main():
                   "doing the same\ncase's reads and writes.\n\n")
         show(["case", "instr.", "floor", "+ floor", "wall time", "floor", "x floor", "goal",
               "met"], "lrrrrrrll", tools, out)
-        print(f"\n{met} of {goals} goals met\n")
-        out.write(f"\n{met} of {goals} goals met.\n\nWith no goal: each tool's example as "
-                  "WebAssembly under Node against the\nnative run, and job folders run by "
-                  "xargs against as many runs of\n/bin/true; runs/s counts the jobs done a "
-                  "second.\n\n")
+        out.write("\nWith no goal: each tool's example as WebAssembly under Node against "
+                  "the\nnative run.\n\n")
         show(["case", "wall time", "against", "its time", "x against", "runs/s"], "lrlrrr",
              others, out)
+        if jobs:
+            out.write("\nMany jobs: brisel's example in every folder, one run of the whole "
+                      "list a timing,\nthe median of the rounds that timed it; x against "
+                      "is the median of the\nrounds' ratios of the wall times, so 0.1 is 10 "
+                      "times the jobs a second.\n\n")
+            print()
+            show(["case", "wall time", "jobs/s", "against", "x against", "goal", "met"],
+                 "lrrlrll", jobs, out)
+        if memory:
+            out.write("\nThe peak memory of sisval run, folders read from standard input as "
+                      "they come.\n\n")
+            print()
+            show(["case", "peak memory", "against", "more", "goal", "met"], "lrlrll",
+                 memory, out)
+        print(f"\n{met} of {goals} goals met")
+        out.write(f"\n{met} of {goals} goals met.\n")
 
 main()
