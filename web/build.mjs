@@ -1,15 +1,17 @@
 // Builds the one self-contained page, sisval.html: the page's HTML with its
-// style sheet, its script (bundled by esbuild with the WASI layer), the six
-// WebAssembly modules, the examples, the manual pages (mandoc's HTML) and
-// the README's tables of what the programs compute and what each exit
-// status means.  The same sources give the same bytes.
+// style sheet, its script (bundled by esbuild with the WASI layer and the
+// zip library), the six WebAssembly modules, the examples, the manual pages
+// (mandoc's HTML), the README's tables of what the programs compute and
+// what each exit status means, and the licence notice of every library the
+// script bundles (each must be in package/copyright as well).  The same
+// sources give the same bytes.
 //   node web/build.mjs WASI_BUILD OUTPUT
 // WASI_BUILD is the build folder of the wasi preset; its tools.txt lists the
 // modules.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
@@ -105,6 +107,7 @@ const data_plugin = {
 };
 
 const bundle = await esbuild.build({
+  metafile: true,
   entryPoints: [join(web, "view.js")],
   bundle: true,
   format: "esm",
@@ -116,6 +119,42 @@ const bundle = await esbuild.build({
   plugins: [data_plugin],
 });
 const script = bundle.outputFiles[0].text.trim();
+
+// The npm packages whose code the script holds, from esbuild's list of its
+// inputs, each with its licence notice.
+const escape_html = (text) =>
+  text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+const copyright = read("package/copyright");
+const bundled = new Map();
+for (const path of Object.keys(bundle.metafile.inputs)) {
+  const found = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(path);
+  if (found === null || bundled.has(found[1])) continue;
+  const folder = join(web, "node_modules", found[1]);
+  const meta = JSON.parse(readFileSync(join(folder, "package.json"), "utf8"));
+  // A package offered under MIT or another licence is used under MIT.
+  const notice = ["LICENSE", "LICENSE-MIT", "LICENSE.md"]
+    .map((name) => join(folder, name))
+    .find((path) => existsSync(path));
+  if (notice === undefined) throw new Error(`${meta.name} has no MIT licence file`);
+  if (!copyright.includes(`${meta.name} ${meta.version}`)) {
+    throw new Error(`package/copyright does not name ${meta.name} ${meta.version}`);
+  }
+  bundled.set(meta.name, { meta, notice: readFileSync(notice, "utf8").trim() });
+}
+const about =
+  `<p>sisval ${escape_html(read("CMakeLists.txt").match(/VERSION ([0-9.]+)/)[1])}, ` +
+  `under the MIT licence:</p>\n<pre class="notice" tabindex="0">${escape_html(read("LICENSE").trim())}</pre>\n` +
+  [...bundled.values()]
+    .sort((a, b) => (a.meta.name < b.meta.name ? -1 : 1))
+    .map(
+      ({ meta, notice }) =>
+        `<p>The page's script holds ${escape_html(meta.name)} ${escape_html(meta.version)}, ` +
+        (meta.license === "MIT"
+          ? "under the MIT licence:</p>\n"
+          : `licensed ${escape_html(meta.license)}, used under MIT:</p>\n`) +
+        `<pre class="notice" tabindex="0">${escape_html(notice)}</pre>`,
+    )
+    .join("\n");
 const style = readFileSync(join(web, "sisval.css"), "utf8").trim();
 if (script.includes("</script")) throw new Error("the script holds </script");
 
@@ -139,7 +178,7 @@ const options = programs
 const manuals = programs
   .map(
     (p) =>
-      `<div class="manual" data-program="${p.name}" hidden>\n` +
+      `<div class="manual" data-program="${p.name}">\n` +
       `${manual(p.name, 1)}</div>`,
   )
   .join("\n");
@@ -151,6 +190,7 @@ const parts = new Map([
   ["@OPTIONS@", options],
   ["@MANUALS@", manuals],
   ["@CONVENTIONS@", conventions],
+  ["@ABOUT@", about],
   ["@SCRIPT@", script],
 ]);
 // One pass, so that no part's text is read for another's marker.
