@@ -1,6 +1,8 @@
 # A thin layer over CMake and CTest.
 #   make run     build, then run every tool on its bundled example
 #   make check   build, then run the whole test suite
+#   make check-fast  build, then every test but the slow ones and the page's
+#                     (cmake --workflow --preset fast; some 2 s once built)
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
 #                     for another host (s390x, armhf, powerpc, mingw-w64,
@@ -42,13 +44,13 @@ HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix 
 # The WebAssembly programs are the page's, built and run with what it needs.
 HOST_NEEDS_wasi := $(shell cat web/needs)
 NEEDS = $(BUILD_NEEDS)
-check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
+check check-fast check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
-.PHONY: build run check check-hosts check-slow coverage bench install uninstall \
-	package lint clean web
+.PHONY: build run check check-fast check-hosts check-slow coverage bench \
+	install uninstall package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -74,6 +76,12 @@ else
 	ctest --preset $(PRESET) --parallel $(JOBS) --label-exclude slow
 endif
 
+# The quick loop of the workflow preset fast: configure, build, then the
+# tests without the labels slow and web.
+check-fast:
+	@scripts/need-packages $(NEEDS)
+	cmake --workflow --preset fast
+
 check-hosts: build
 	$(NEED_TESTS)
 	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) tests/host_check $(HOSTS)
@@ -82,7 +90,8 @@ check-hosts: build
 # "peak memory: TOOL: CASE: N KB"; the largest of each tool is shown.
 check-slow: build
 	$(NEED_TESTS)
-	ctest --preset $(PRESET) --label-regex slow
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error \
+	  --label-regex slow
 	@awk -F ': ' '/^peak memory: / { kb = $$NF + 0; \
 	  if (kb > most[$$2]) most[$$2] = kb } \
 	  END { for (tool in most) printf "%-15s peak memory %d KB\n", tool, most[tool] }' \
