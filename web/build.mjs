@@ -6,8 +6,9 @@
 // script bundles (each must be in package/copyright as well).  The same
 // sources give the same bytes.
 //   node web/build.mjs WASI_BUILD OUTPUT
-// WASI_BUILD is the build folder of the wasi preset; its tools.txt lists the
-// modules.
+// WASI_BUILD is the build folder of the wasi preset: its tools.tsv lists
+// the tools (name, module, task, input and output file, example), and its
+// statuses.tsv is the README's table of what each exit status means.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -68,22 +69,23 @@ const readme = read("README.md");
 const computes = new Map(
   readme_table(readme, "| program | computes |").map((row) => [row[0], row[1]]),
 );
-const statuses = readme_table(readme, "| status | meaning |").map((row) =>
-  row.slice(0, 2),
-);
+const tsv = (path) =>
+  read(join(wasi_build, path))
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => line.split("\t"));
+const statuses = tsv("statuses.tsv").map((row) => row.slice(0, 2));
 
 const programs = [];
-for (const line of read(join(wasi_build, "tools.txt")).trim().split("\n")) {
-  const [name, path] = line.split(" ");
-  // tulsen_letters and tulsen_words share the task tulsen.
-  const task = name.split("_")[0];
+for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
   if (!computes.has(name)) throw new Error(`README.md does not describe ${name}`);
   programs.push({
     name,
-    input: `${task}.sis`,
-    output: `${task}.val`,
+    task,
+    input,
+    output,
     computes: computes.get(name),
-    example: readFileSync(resolve(root, `examples/${task}/${task}.sis`)).toString("base64"),
+    example: readFileSync(example).toString("base64"),
     wasm: readFileSync(path).toString("base64"),
   });
 }

@@ -7,7 +7,11 @@
 // rule, the folder's options, many jobs from a zip, the layout at a
 // phone's and a desktop's width, the page without JavaScript, damaged
 // links, and accessibility.  Leaves screenshots in the page's folder.
-//   node web/page_test.mjs NATIVE_BUILD PAGE
+//   node web/page_test.mjs NATIVE_BUILD PAGE [KEPT_CASES]
+// KEPT_CASES is a folder of the whole-program tables' cases as the tests
+// keep them (SISVAL_KEEP_CASES): each plain case's folder before its run
+// goes to the jobs mode in a zip, and must come back as the folder after
+// the native run, with its status and failure line in the joblog.
 // The browsers are $CHROMIUM and $FIREFOX, or chromium and firefox-esr from
 // the PATH.
 
@@ -29,7 +33,7 @@ import { AxePuppeteer } from "@axe-core/puppeteer";
 import { unzipSync, zipSync } from "fflate";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const [native_build, page_path] = process.argv.slice(2);
+const [native_build, page_path, kept_cases] = process.argv.slice(2);
 const page_url = pathToFileURL(resolve(page_path)).href;
 const started = Date.now();
 
@@ -45,8 +49,6 @@ const section = (name) => console.log(`-- ${name} (${seconds()})`);
 
 const bytes = (text) => Buffer.from(text, "latin1");
 const crlf = (text) => text.replace(/\n/g, "\r\n");
-const task_of = (tool) => tool.split("_")[0];
-const example = (tool) => readFileSync(join(root, `examples/${task_of(tool)}/${task_of(tool)}.sis`));
 const latin1 = (data) => {
   if (data === null) return "none";
   const text = JSON.stringify(data.subarray(0, 120).toString("latin1"));
@@ -54,14 +56,20 @@ const latin1 = (data) => {
 };
 const same_bytes = (a, b) => (a === null || b === null ? a === b : Buffer.compare(a, b) === 0);
 
-// The native programs, by name, from the build's tool list.
+// The tools, from the build's list: name, native program, task, input and
+// output file, example and largest input.
 const tools = new Map(
-  readFileSync(join(native_build, "tools.txt"), "utf8")
-    .trim()
+  readFileSync(join(native_build, "tools.tsv"), "utf8")
     .split("\n")
-    .map((line) => line.split(" ")),
+    .filter((line) => line !== "")
+    .map((line) => line.split("\t"))
+    .map(([name, program, task, input, output, example, largest]) => [
+      name,
+      { program, task, input, output, example, largest },
+    ]),
 );
 const programs = [...tools.keys()].sort();
+const example = (tool) => readFileSync(tools.get(tool).example);
 
 // Runs `tool` natively in a fresh folder that holds `files` (name to
 // bytes); returns the status, the failure line without CR LF and the
@@ -69,7 +77,7 @@ const programs = [...tools.keys()].sort();
 function run_native_folder(tool, files) {
   const folder = mkdtempSync(join(tmpdir(), "sisval-page-"));
   for (const [name, data] of files) writeFileSync(join(folder, name), data);
-  const run = spawnSync(tools.get(tool), [], { cwd: folder });
+  const run = spawnSync(tools.get(tool).program, [], { cwd: folder });
   const after = new Map(readdirSync(folder).map((name) => [name, readFileSync(join(folder, name))]));
   rmSync(folder, { recursive: true });
   return {
@@ -81,12 +89,12 @@ function run_native_folder(tool, files) {
 
 // The same for one input (null: none) and an earlier output (null: none).
 function run_native(tool, sent, earlier = null) {
-  const task = task_of(tool);
+  const { input, output } = tools.get(tool);
   const files = new Map();
-  if (sent !== null) files.set(`${task}.sis`, sent);
-  if (earlier !== null) files.set(`${task}.val`, earlier);
+  if (sent !== null) files.set(input, sent);
+  if (earlier !== null) files.set(output, earlier);
   const run = run_native_folder(tool, files);
-  return { ...run, output: run.files.get(`${task}.val`) ?? null };
+  return { ...run, output: run.files.get(output) ?? null };
 }
 
 // The cases.  `typed` is typed into the text area, its line ends the
@@ -112,9 +120,7 @@ const loaded = (tool, name, data, status, more) =>
   cases.push({ tool, name, file: bytes(data), sent: bytes(data), status, ...more });
 // The checked-in largest inputs, loaded as files.
 for (const tool of programs) {
-  const task = task_of(tool);
-  const file = task === "tulsen" ? `largest_${tool.split("_")[1]}.sis` : "largest.sis";
-  loaded(tool, "largest input", readFileSync(join(root, `examples/${task}/${file}`), "latin1"), 0);
+  loaded(tool, "largest input", readFileSync(tools.get(tool).largest, "latin1"), 0);
 }
 // More than the text area holds: the run still takes every byte.
 loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
@@ -162,6 +168,16 @@ loaded(
   `{${words.slice(0, 26).join(",")}}+{${words.slice(26).join(",")}}`,
   201,
 );
+
+// A tool of the list without a failure case, or a case of a tool not in
+// it, fails the test loudly rather than losing coverage.
+for (const tool of programs) {
+  check(
+    cases.some((k) => k.tool === tool && k.firefox && k.status !== 0),
+    `${tool} has a failure case that runs in both browsers`,
+  );
+}
+for (const kase of cases) check(tools.has(kase.tool), `${kase.tool}, of case ${kase.name}, is a tool of the list`);
 
 // --- the browsers
 
@@ -462,7 +478,7 @@ async function compare(page, label, tool, native) {
       `${label}: the failure line is explained: "${look.meaning}"`,
     );
   }
-  const output_name = `${task_of(tool)}.val`;
+  const output_name = tools.get(tool).output;
   const has_view = await page.$eval("#output-bytes-box", (el) => !el.hidden);
   check(has_view === (native.output !== null), `${label}: a byte view of the output only when there is one`);
   if (native.output !== null) await check_view(page, "output-bytes", native.output, `${label}: output`);
@@ -794,6 +810,92 @@ const job_folders = [
   await (await by_label(page, "No brisel.sis in the folder")).click();
   await (await by_label(page, "An earlier brisel.val in the folder")).click();
   await settled(page);
+}
+
+section("the jobs mode on the whole-program tables' cases");
+// A kept case: KEPT/SUITE.TEST/NNN-NAME/ with case.txt ("FIELD: VALUE"
+// lines), before/ and after/ (the folder), status ("exit N") and stdout.
+function kept_folder_files(folder) {
+  const files = new Map();
+  for (const entry of readdirSync(folder, { withFileTypes: true })) {
+    if (entry.isFile()) files.set(entry.name, readFileSync(join(folder, entry.name)));
+  }
+  return files;
+}
+if (kept_cases !== undefined) {
+  const by_tool = new Map();
+  for (const test of readdirSync(kept_cases).sort()) {
+    for (const name of readdirSync(join(kept_cases, test)).sort()) {
+      const dir = join(kept_cases, test, name);
+      const fields = new Map(
+        readFileSync(join(dir, "case.txt"), "utf8")
+          .split("\n")
+          .filter((line) => line.includes(": "))
+          .map((line) => [line.slice(0, line.indexOf(": ")), line.slice(line.indexOf(": ") + 2)]),
+      );
+      if (fields.get("setup") !== "plain" || fields.has("launcher")) continue;
+      const status = /^exit (\d+)/.exec(readFileSync(join(dir, "status"), "utf8"));
+      if (status === null) continue;
+      const tool = fields.get("tool");
+      if (!by_tool.has(tool)) by_tool.set(tool, []);
+      by_tool.get(tool).push({
+        folder: `cases/${test}.${name}`,
+        before: kept_folder_files(join(dir, "before")),
+        after: kept_folder_files(join(dir, "after")),
+        status: Number(status[1]),
+        failure: readFileSync(join(dir, "stdout")).toString("latin1").replace(/\r\n$/, ""),
+      });
+    }
+  }
+  check(by_tool.size === programs.length, `kept cases of every tool: ${[...by_tool.keys()]}`);
+  for (const [tool, kept] of by_tool) {
+    const tree = { "cases/": new Uint8Array() };
+    for (const k of kept) {
+      tree[`${k.folder}/`] = new Uint8Array();
+      for (const [name, data] of k.before) tree[`${k.folder}/${name}`] = data;
+    }
+    const zip_path = join(scratch, `${tool}-cases.zip`);
+    writeFileSync(zip_path, zipSync(tree));
+    await select(page, "Program", tool);
+    const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
+    await (await chooser_by(page, "Open a zip of job folders")).uploadFile(zip_path);
+    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+    const { data } = await saved(page, "Save the folders and joblog as a zip");
+    const after = unzipSync(data);
+    const log = new Map(
+      Buffer.from(after.joblog ?? [])
+        .toString("utf8")
+        .split("\n")
+        .filter((line) => line !== "")
+        .map((line) => line.split("\t"))
+        .map((fields) => [fields[0], fields]),
+    );
+    let same = 0;
+    for (const k of kept) {
+      const label = `${tool}: jobs mode: ${k.folder}`;
+      const line = log.get(k.folder);
+      check(line !== undefined, `${label}: a joblog line`);
+      if (line === undefined) continue;
+      const ok_status = line[1] === String(k.status);
+      const ok_failure = line[2] === (k.status === 0 ? "" : k.failure);
+      check(ok_status, `${label}: status ${line[1]}, native ${k.status}`);
+      check(ok_failure, `${label}: failure line "${line[2]}", native "${k.failure}"`);
+      const names = Object.keys(after)
+        .filter((p) => p.startsWith(`${k.folder}/`) && !p.endsWith("/"))
+        .map((p) => p.slice(k.folder.length + 1))
+        .sort();
+      const ok_names = names.join("/") === [...k.after.keys()].sort().join("/");
+      check(ok_names, `${label}: files ${names}, native ${[...k.after.keys()]}`);
+      let ok_files = true;
+      for (const [name, content] of k.after) {
+        const got = after[`${k.folder}/${name}`];
+        if (got === undefined || !same_bytes(Buffer.from(got), content)) ok_files = false;
+      }
+      check(ok_files, `${label}: every file's bytes are the native run's`);
+      if (ok_status && ok_failure && ok_names && ok_files) same++;
+    }
+    console.log(`jobs mode: ${tool}: ${same} of ${kept.length} kept cases give the native folder`);
+  }
 }
 
 section("layout: the result in view on a desktop, Run on a phone");

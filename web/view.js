@@ -22,8 +22,8 @@ const picker = $("program");
 
 // --- the model
 
-const task_of = (name) => name.split("_")[0];
 const by_name = new Map(programs.map((p) => [p.name, p]));
+const task_of = (name) => by_name.get(name).task;
 const folders = new Map();
 for (const p of programs) {
   if (!folders.has(task_of(p.name))) {
