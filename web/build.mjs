@@ -91,6 +91,11 @@ for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
 }
 programs.sort((a, b) => (a.name < b.name ? -1 : 1));
 
+// The editor adds its own style sheet as a <style> element, which the
+// content security policy lets in by this nonce.  The page is a file, with
+// nothing put into it when it is opened, so one nonce serves every copy.
+const style_nonce = createHash("sha256").update("sisval editor").digest("base64").slice(0, 22);
+
 // The data the script imports as "sisval:data".
 const data_plugin = {
   name: "sisval-data",
@@ -102,7 +107,8 @@ const data_plugin = {
     build.onLoad({ filter: /.*/, namespace: "sisval" }, () => ({
       contents:
         `export const programs = ${JSON.stringify(programs)};\n` +
-        `export const statuses = ${JSON.stringify(statuses)};\n`,
+        `export const statuses = ${JSON.stringify(statuses)};\n` +
+        `export const style_nonce = ${JSON.stringify(style_nonce)};\n`,
       loader: "js",
     }));
   },
@@ -122,13 +128,15 @@ const bundle = await esbuild.build({
 });
 const script = bundle.outputFiles[0].text.trim();
 
-// The npm packages whose code the script holds, from esbuild's list of its
-// inputs, each with its licence notice.
+// The npm packages whose code the script holds, from esbuild's account of
+// what each input gave the output, each with its licence notice.
 const escape_html = (text) =>
   text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 const copyright = read("package/copyright");
 const bundled = new Map();
-for (const path of Object.keys(bundle.metafile.inputs)) {
+const [output_meta] = Object.values(bundle.metafile.outputs);
+for (const [path, { bytesInOutput }] of Object.entries(output_meta.inputs)) {
+  if (bytesInOutput === 0) continue;
   const found = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(path);
   if (found === null || bundled.has(found[1])) continue;
   const folder = join(web, "node_modules", found[1]);
@@ -167,7 +175,7 @@ const sha256 = (text) =>
 const csp = [
   "default-src 'none'",
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
-  `style-src ${sha256(style)}`,
+  `style-src ${sha256(style)} 'nonce-${style_nonce}'`,
   "connect-src 'none'",
   "img-src 'none'",
   "base-uri 'none'",

@@ -243,7 +243,10 @@ async function open(browser, url, { javascript = true } = {}) {
       errors.push(`${browser.kind}: ${message.type()}: ${message.text()}`);
     }
   });
-  page.on("pageerror", (error) => errors.push(`${browser.kind}: page error: ${error.message}`));
+  page.on("pageerror", (error) => {
+    errors.push(`${browser.kind}: page error: ${error.message}`);
+    console.log(`page error: ${error.message}`);
+  });
   if (browser.kind === "chromium") {
     await page.setJavaScriptEnabled(javascript);
     await page.setRequestInterception(true);
@@ -274,7 +277,7 @@ const by_label = async (page, name) => {
   const handle = await page.evaluateHandle((text) => {
     const said = (el) => el.textContent.replace(/\s+/g, " ").trim() === text;
     const label = [...document.querySelectorAll("label")].find(said);
-    if (label) return label.control;
+    if (label?.control) return label.control;
     const button = [...document.querySelectorAll("button")].find(said);
     if (button) return button;
     const named = [...document.querySelectorAll("[id]")].find(said);
@@ -311,15 +314,8 @@ async function select(page, label, value) {
 }
 
 async function type_input(page, kase) {
+  await (await by_label(page, "Start a new text")).click();
   const text = await by_label(page, "Text of the input");
-  if (await text.evaluate((el) => el.readOnly)) {
-    await (await by_label(page, "Start a new text")).click();
-  }
-  await text.click();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.up("Control");
-  await page.keyboard.press("Backspace");
   await text.type(kase.typed);
   if (kase.ctrl_z) {
     await (await by_label(page, "Insert Ctrl-Z")).click();
@@ -529,7 +525,12 @@ browser.kind = "chromium";
 await run_cases(browser, cases);
 
 const page = await open(browser, page_url);
-const input_text = (p) => value_of(p, "Text of the input");
+// The editor's text, a line a line element (it draws every line of a short
+// text).
+const input_text = async (p) =>
+  (await by_label(p, "Text of the input")).evaluate((el) =>
+    [...el.querySelectorAll(".cm-line")].map((line) => line.textContent).join("\n"),
+  );
 
 section("each program keeps its input; the tulsen pair share theirs");
 {
@@ -695,7 +696,7 @@ section("a damaged or unknown link says so and keeps what the page had");
 section("a paste over the size limit is refused");
 {
   const before = await input_text(page);
-  await page.$eval("#input", (el) => {
+  await page.$eval("#input .cm-content", (el) => {
     const data = new DataTransfer();
     data.setData("text/plain", "1".repeat(64 * 1024 * 1024 + 1));
     el.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
@@ -969,7 +970,11 @@ for (const width of [360, 1280]) {
     check(report.passes.length > 0, `axe, ${width} px, ${scheme}: the rules ran`);
     for (const fault of report.violations) {
       const serious = fault.impact === "serious" || fault.impact === "critical";
-      check(!serious, `axe, ${width} px, ${scheme}: ${fault.impact} ${fault.id}: ${fault.help}`);
+      check(
+        !serious,
+        `axe, ${width} px, ${scheme}: ${fault.impact} ${fault.id}: ${fault.help}: ` +
+          fault.nodes.map((node) => node.target.join(" ")).join(", "),
+      );
     }
   }
 }

@@ -4,11 +4,12 @@
 // run, the case carried in the page's address, and the jobs mode.  Running
 // is run.js's and jobs.js's.
 
-import { programs, statuses } from "sisval:data";
+import { programs, statuses, style_nonce } from "sisval:data";
 import { run_program } from "./run.js";
 import { bytes_text, byte_lines, from_base64, hex, text_bytes } from "./bytes.js";
 import * as state from "./state.js";
 import { find_jobs, run_jobs, result_zip, zip_entries, no_finish } from "./jobs.js";
+import { make_editor } from "./editor.js";
 
 // Beyond this the byte view shows a file's start: more marks than anyone
 // reads, and slow to draw on every keystroke.
@@ -17,7 +18,6 @@ const largest_view = 4096;
 const largest_table = 1000;
 
 const $ = (id) => document.getElementById(id);
-const input = $("input");
 const picker = $("program");
 
 // --- the model
@@ -41,6 +41,17 @@ const program = () => by_name.get(model.program);
 const folder = () => folders.get(task_of(model.program));
 // Compiled modules, by program name.
 const modules = new Map();
+// The editor of the input, and which folder's text, at which version, it
+// was last given.
+const editor = make_editor({
+  parent: $("input"),
+  label_id: "input-label",
+  nonce: style_nonce,
+  edited: (text) => typed(text),
+  pasting: (size) => pasting(size),
+  refused: (chars) => refused(chars),
+});
+let editor_shows = "";
 
 async function compiled(p) {
   if (!modules.has(p.name)) {
@@ -126,11 +137,14 @@ function draw_form() {
   for (const page of document.querySelectorAll(".manual[data-program]")) {
     page.hidden = page.dataset.program !== p.name;
   }
-  const text = f.text ?? bytes_text(f.bytes.subarray(0, state.largest_preview));
-  // Setting the value moves the caret, so only when the text differs.
-  if (input.value !== text) input.value = text;
   const editable = f.text !== null && !f.missing;
-  input.readOnly = !editable;
+  // The editor is given the text only when the model has it from elsewhere
+  // than the editor itself (a switch, a file, a link, a job).
+  const showing = `${task_of(p.name)} ${f.version} ${editable}`;
+  if (editor_shows !== showing) {
+    editor.show(f.text ?? bytes_text(f.bytes.subarray(0, state.largest_preview)), editable);
+  }
+  editor_shows = showing;
   $("ctrl-z").disabled = !editable;
   $("line-end").disabled = !editable;
   $("line-end").value = f.line_end;
@@ -273,16 +287,18 @@ function pick(name) {
   changed();
 }
 
-function typed() {
+// An edit in the editor, whose text the model takes; the editor already
+// shows it.
+function typed(text) {
   const f = folder();
-  if (input.readOnly) return;
-  const refused = state.take_text(f, input.value);
-  if (refused !== "") {
-    const caret = input.selectionStart - (input.value.length - f.text.length);
-    input.value = f.text;
-    input.setSelectionRange(caret, caret);
-  }
+  const shown = editor_shows === `${task_of(model.program)} ${f.version} true`;
+  state.take_text(f, text);
+  if (shown) editor_shows = `${task_of(model.program)} ${f.version} true`;
   changed();
+}
+
+function refused(chars) {
+  folder().refused = chars;
 }
 
 function too_big(name, size) {
@@ -304,19 +320,15 @@ async function load() {
   changed();
 }
 
-function pasted(event) {
-  const size = event.clipboardData?.getData("text").length ?? 0;
-  if (input.value.length + size > state.largest_file) {
-    event.preventDefault();
-    too_big("The text with the paste", input.value.length + size);
-  }
+function pasting(size) {
+  const total = editor.length() + size;
+  if (total <= state.largest_file) return true;
+  too_big("The text with the paste", total);
+  return false;
 }
 
 function insert_ctrl_z() {
-  const { selectionStart: from, selectionEnd: to } = input;
-  input.focus();
-  input.setRangeText("\x1a", from, to, "end");
-  input.dispatchEvent(new Event("input", { bubbles: true }));
+  editor.type("\x1a");
 }
 
 function earlier_changed() {
@@ -475,7 +487,7 @@ function open_job(index) {
   state.set_earlier(f, earlier instanceof Uint8Array ? earlier : null);
   changed();
   $("task").scrollIntoView({ block: "start" });
-  input.focus();
+  editor.focus();
 }
 
 async function read_zip(file) {
@@ -536,8 +548,7 @@ async function dropped(event) {
 // --- wiring
 
 picker.addEventListener("change", () => pick(picker.value));
-input.addEventListener("input", typed);
-input.addEventListener("paste", pasted);
+$("input-label").addEventListener("click", () => editor.focus());
 $("line-end").addEventListener("change", () => {
   state.set_line_end(folder(), $("line-end").value);
   changed();
@@ -549,7 +560,7 @@ $("clear").addEventListener("click", () => {
   state.take_file(folder(), new Uint8Array(), null);
   state.take_text(folder(), "");
   changed();
-  input.focus();
+  editor.focus();
 });
 $("missing").addEventListener("change", () => {
   state.set_missing(folder(), $("missing").checked);
