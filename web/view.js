@@ -32,7 +32,8 @@ for (const p of programs) {
 }
 const model = {
   program: programs[0].name,
-  // The last run: { program, task, version, result }, or null.
+  // The last run: { program, task, version, earlier, result, explain }, or
+  // null.
   shown: null,
   // The jobs of the last jobs run: { program, entries, results }, or null.
   jobs: null,
@@ -243,7 +244,9 @@ async function run() {
       } catch (error) {
         result = { status: null, stdout: new Uint8Array(), files: new Map(), error: String(error) };
       }
-      model.shown = { program: p.name, task: task_of(p.name), version, earlier: f.earlier, result };
+      // `explain` is for a view of why the result is what it is, drawn
+      // under it (#explain) from numbers the program gives; none yet.
+      model.shown = { program: p.name, task: task_of(p.name), version, earlier: f.earlier, result, explain: null };
       draw_result();
       // For whoever measures the page: how long the last run took, and how
       // many runs have ended.
