@@ -813,6 +813,27 @@ const job_folders = [
   await settled(page);
 }
 
+section("many jobs from a chosen folder");
+{
+  // A chooser lists files only, so each job folder here holds one.
+  const top = join(scratch, "chosen", "jobs");
+  for (const [name, files] of job_folders.filter(([, files]) => Object.keys(files).length > 0)) {
+    mkdirSync(join(top, name), { recursive: true });
+    for (const [file, text] of Object.entries(files)) writeFileSync(join(top, name, file), bytes(text));
+  }
+  const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
+  await (await chooser_by(page, "Choose a folder of job folders")).uploadFile(top);
+  await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+  const table = await page.$$eval("#jobs-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+  check(table.length === job_folders.length - 1, `the chosen folder's jobs are in the table: ${table.length}`);
+  for (const [folder, status, failure] of table) {
+    const name = folder.slice("jobs/".length);
+    const files = new Map(Object.entries(job_folders.find(([n]) => n === name)?.[1] ?? {}).map(([f, t]) => [f, bytes(t)]));
+    const native = run_native_folder("brisel", files);
+    check(status.startsWith(`${native.status}: `) && failure === native.failure, `chosen job ${folder}: "${status}", native ${native.status}`);
+  }
+}
+
 section("the jobs mode on the whole-program tables' cases");
 // A kept case: KEPT/SUITE.TEST/NNN-NAME/ with case.txt ("FIELD: VALUE"
 // lines), before/ and after/ (the folder), status ("exit N") and stdout.
