@@ -539,12 +539,16 @@ async function dropped(event) {
   $("drop").classList.remove("over");
   const item = [...event.dataTransfer.items].find((i) => i.kind === "file");
   const entry = item?.webkitGetAsEntry?.();
-  if (entry?.isDirectory) {
-    const entries = [];
-    await walk(entry, entries);
-    await jobs_from(entries, entry.name);
-  } else if (item !== undefined) {
-    await read_zip(item.getAsFile());
+  try {
+    if (entry?.isDirectory) {
+      const entries = [];
+      await walk(entry, entries);
+      await jobs_from(entries, entry.name);
+    } else if (item !== undefined) {
+      await read_zip(item.getAsFile());
+    }
+  } catch (error) {
+    note("jobs-note", `What was dropped could not be read: ${error.message ?? error}`);
   }
 }
 
