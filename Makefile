@@ -13,7 +13,8 @@
 #   make package      a Debian package of the six programs (build/default/*.deb)
 #                     and, with the mingw-w64 cross compiler, a zip of the
 #                     Windows programs (build/mingw-w64/*.zip)
-#   make lint         clang-format and clang-tidy over the tree
+#   make lint         clang-format and clang-tidy over the tree, mandoc's lint
+#                     over the manual pages
 #   make bench        instructions and wall time of the tools against their
 #                     floor (build/bench/latest.md)
 #   make web          the page that runs the programs in a browser
@@ -142,13 +143,18 @@ package: build web
 	    "(apt-get install g++-mingw-w64-x86-64-posix)"; \
 	fi
 
-# clang-tidy reads the compile commands of the default build.
+# clang-tidy reads the compile commands of the default build; the manual
+# pages' lint checks their cross references against the pages of sed and
+# dos2unix.
+LINT_NEEDS := clang-format:clang-format clang-tidy:clang-tidy mandoc:mandoc \
+	unix2dos:dos2unix
+lint: NEEDS = $(BUILD_NEEDS) $(LINT_NEEDS)
 lint:
-	@scripts/need-packages $(BUILD_NEEDS) clang-format:clang-format \
-	  clang-tidy:clang-tidy
+	@scripts/need-packages $(NEEDS)
 	cmake --preset default >/dev/null
 	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p build/default --quiet 2>/dev/null
+	man/lint
 
 clean:
 	rm -rf build
