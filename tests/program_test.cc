@@ -17,9 +17,9 @@ namespace {
 
 constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
 // Runs of a case under a host's launcher before its failures count against
-// the case: wine under load has been seen to exit 1 once in thousands.
+// the case: wine under load has been seen to exit 1 once in thousands, and
+// its loader to end with 127 on a failed assertion at exit.
 constexpr int launcher_attempts = 5;
-constexpr int launcher_failure = 1;  // the exit status no tool gives
 
 // The programs of another host and the words of the command that runs them.
 struct Host {
@@ -240,10 +240,6 @@ void note_launcher_failure(const std::string& line) {
   close(fd);
 }
 
-bool launcher_failed(const RunResult& run) {
-  return WIFEXITED(run.wait_status) &&
-         WEXITSTATUS(run.wait_status) == launcher_failure;
-}
 
 void check_case(const Tool& tool, const ProgramCase& c) {
   std::string program = tool.path;
@@ -269,16 +265,19 @@ void check_case(const Tool& tool, const ProgramCase& c) {
   CaseRun result;
   for (int attempt = 1; attempt <= attempts; attempt++) {
     run_case(tool, program, launcher, c, result);
-    if (attempts == 1 || !launcher_failed(result.run)) break;
-    note_launcher_failure(c.name + ": the launcher exited 1 (run " +
-                          std::to_string(attempt) + " of " +
-                          std::to_string(attempts) + ")\n");
+    const RunResult& run = result.run;
+    if (attempts == 1 || !launcher_failed(run.wait_status, run.standard_output))
+      break;
+    note_launcher_failure(
+        c.name + ": the launcher exited " +
+        std::to_string(WEXITSTATUS(run.wait_status)) + " (run " +
+        std::to_string(attempt) + " of " + std::to_string(attempts) + ")\n");
   }
   const RunResult& run = result.run;
   const std::optional<std::string>& output = result.output;
   if (attempts > 1) {
-    ASSERT_FALSE(launcher_failed(run))
-        << c.name << ": the launcher exited 1 in all " << attempts << " runs";
+    ASSERT_FALSE(launcher_failed(run.wait_status, run.standard_output))
+        << c.name << ": the launcher failed in all " << attempts << " runs";
   }
 
   ASSERT_TRUE(WIFEXITED(run.wait_status))
@@ -304,6 +303,12 @@ void check_case(const Tool& tool, const ProgramCase& c) {
 }  // namespace
 
 const std::string& host_name() { return host().name; }
+
+bool launcher_failed(int wait_status, const std::string& standard_output) {
+  if (!WIFEXITED(wait_status) || !standard_output.empty()) return false;
+  const int status = WEXITSTATUS(wait_status);
+  return status == 1 || status == 127;
+}
 
 void check_program(const Tool& tool, const std::vector<ProgramCase>& cases) {
   for (const ProgramCase& c : cases) check_case(tool, c);

@@ -18,10 +18,10 @@
 // looked up by the name of its native program and run through the launcher.
 // A case whose Setup the host cannot meet (see host_lacks in
 // program_test.cc) is skipped there, with a line on standard output that
-// says so.  No program of the suite exits with 1, so there an exit status of
-// 1 is the launcher's own failure: the run is repeated, and a launcher that
-// keeps failing fails the case.  Each repeat is noted on standard error and,
-// when the environment names one, in the file SISVAL_HOST_RETRY_LOG.
+// says so.  A run that the launcher failed (see launcher_failed) is
+// repeated, and a launcher that keeps failing fails the case.  Each repeat
+// is noted on standard error and, when the environment names one, in the
+// file SISVAL_HOST_RETRY_LOG.
 
 #ifndef TESTS_PROGRAM_TEST_H_
 #define TESTS_PROGRAM_TEST_H_
@@ -100,6 +100,13 @@ struct Tool {
   const char* input_name;   // for example "brisel.sis"
   const char* output_name;  // for example "brisel.val"
 };
+
+// True when a run under a host's launcher ended as the launcher fails, not
+// as a program does: status 1 (which no program gives; wine under load,
+// scripts/wasi-run) or 127 (wine's loader failing at exit), each with
+// nothing on standard output, where a program that fails always writes its
+// failure line.
+bool launcher_failed(int wait_status, const std::string& standard_output);
 
 // The host whose programs are under test, by the name of its build folder
 // ("wasi" for build/wasi/tools.txt); empty for the native programs.
