@@ -3,8 +3,8 @@
 #   make check   build, then run the whole test suite
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
-#                     for another host (s390x, armhf, powerpc, mingw-w64,
-#                     wasi), emulated
+#                     for another host (s390x, armhf, arm64, riscv64,
+#                     powerpc, mingw-w64, wasi), emulated
 #   make check-hosts  the same for every host
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
@@ -24,7 +24,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-HOSTS := s390x armhf powerpc mingw-w64 wasi
+HOSTS := s390x armhf arm64 riscv64 powerpc mingw-w64 wasi
 
 # What each target uses, as COMMAND:PACKAGE pairs for scripts/need-packages,
 # which installs what is missing when run as root and otherwise prints the
@@ -36,6 +36,10 @@ HOST_NEEDS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu \
 	qemu-s390x-static:qemu-user-static
 HOST_NEEDS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
 	qemu-arm-static:qemu-user-static
+HOST_NEEDS_arm64 := aarch64-linux-gnu-g++:g++-aarch64-linux-gnu \
+	qemu-aarch64-static:qemu-user-static
+HOST_NEEDS_riscv64 := riscv64-linux-gnu-g++:g++-riscv64-linux-gnu \
+	qemu-riscv64-static:qemu-user-static
 HOST_NEEDS_powerpc := powerpc-linux-gnu-g++:g++-powerpc-linux-gnu \
 	qemu-ppc-static:qemu-user-static
 HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
