@@ -67,6 +67,22 @@ else()
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 
+  # A package cross-built for another host is of that host's architecture,
+  # Debian's name for the multiarch triplet of the compiler's libraries;
+  # CPack would otherwise take this machine's from dpkg.
+  if(CMAKE_CROSSCOMPILING)
+    set(architectures aarch64-linux-gnu=arm64 arm-linux-gnueabihf=armhf
+        riscv64-linux-gnu=riscv64 s390x-linux-gnu=s390x powerpc-linux-gnu=powerpc)
+    list(FILTER architectures INCLUDE REGEX "^${CMAKE_LIBRARY_ARCHITECTURE}=")
+    if(architectures)
+      string(REGEX REPLACE "^.*=" "" CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architectures})
+    else()
+      message(WARNING "no Debian architecture known for "
+                      "\"${CMAKE_LIBRARY_ARCHITECTURE}\": cpack -G DEB would "
+                      "name this machine's")
+    endif()
+  endif()
+
   # Built-Using: the source packages of the C library and runtime in the static
   # programs.  CPack has no variable for it; the Source field's second line.
   foreach(archive libc.a libstdc++.a libgcc.a)
