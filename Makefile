@@ -6,6 +6,8 @@
 #                     for another host (s390x, armhf, arm64, riscv64,
 #                     powerpc, mingw-w64, wasi), emulated
 #   make check-hosts  the same for every host
+#   make check-fresh  make run, make check, make web, make check-hosts, make
+#                     package and fuzz/run in a fresh Debian 12 root, as root
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
 #   make install PREFIX=DIR   the programs and their documents under DIR
@@ -48,14 +50,17 @@ HOST_NEEDS_powerpc := $(CROSS_powerpc) qemu-ppc-static:qemu-user-static
 HOST_NEEDS_mingw-w64 := $(CROSS_mingw-w64) /usr/lib/wine/wine64:wine64
 # The WebAssembly programs are the page's, built and run with what it needs.
 HOST_NEEDS_wasi := $(shell cat web/needs)
+# The page's test builds the page and drives it in the browsers listed.
+PAGE_TEST_NEEDS := $(HOST_NEEDS_wasi) $(shell cat web/test_needs)
 NEEDS = $(BUILD_NEEDS)
-check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
-	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
+check: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
+	$(if $(HOST),$(foreach host,$(HOST),$(HOST_NEEDS_$(host))),$(PAGE_TEST_NEEDS))
+check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS)
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
-.PHONY: build run check check-hosts check-slow coverage bench install uninstall \
-	package lint clean web
+.PHONY: build run check check-hosts check-slow check-fresh coverage bench \
+	install uninstall package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -129,6 +134,11 @@ uninstall:
 	@doc=$$(sed -n 's|^\(.*/share/doc/sisval\)/.*|\1|p' $(MANIFEST) | head -n 1); \
 	  if [ -d "$$doc" ]; then find "$$doc" -depth -type d -empty -delete; fi
 	rm $(MANIFEST)
+
+# The README's commands and the other targets on a plain Debian 12 made by
+# debootstrap, each fetching what it needs (scripts/check-fresh).
+check-fresh:
+	scripts/check-fresh
 
 # The package's times are those of the last commit, so two packages of one
 # commit are the same byte for byte.
