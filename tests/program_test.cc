@@ -95,6 +95,28 @@ void make_link(const std::string& target, const std::string& name) {
   ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
 }
 
+// The file that a link of `setup` leads to, named within the directory.
+constexpr const char* elsewhere = "elsewhere";
+
+bool output_links(Setup setup) {
+  return setup == Setup::output_links_absolute ||
+         setup == Setup::output_links_outward;
+}
+
+// Moves `name` to the directory's file elsewhere, when there is one, and
+// links `name` there: by its absolute path when `absolute`, otherwise out
+// through ".." and back in by the directory's name.
+void link_elsewhere(const std::string& dir, const std::string& name,
+                    bool absolute) {
+  const std::string moved = dir + "/" + elsewhere;
+  if (access(name.c_str(), F_OK) == 0) {
+    ASSERT_EQ(rename(name.c_str(), moved.c_str()), 0) << name;
+  }
+  const std::string outward =
+      "../" + std::filesystem::path(dir).filename().string() + "/" + elsewhere;
+  make_link(absolute ? moved : outward, name);
+}
+
 void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
   const std::string input = dir + "/" + tool.input_name;
   const std::string output = dir + "/" + tool.output_name;
@@ -113,17 +135,11 @@ void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
     case Setup::output_into_missing_directory:
       make_link("missing/" + std::string(tool.output_name), output);
       break;
-    case Setup::input_links_absolute:
-      ASSERT_EQ(rename(input.c_str(), (dir + "/elsewhere").c_str()), 0);
-      make_link(dir + "/elsewhere", input);
-      break;
-    case Setup::input_links_outward:
-      ASSERT_EQ(rename(input.c_str(), (dir + "/elsewhere").c_str()), 0);
-      make_link(
-          "../" + std::filesystem::path(dir).filename().string() + "/elsewhere",
-          input);
-      break;
+    case Setup::input_links_absolute: link_elsewhere(dir, input, true); break;
+    case Setup::input_links_outward: link_elsewhere(dir, input, false); break;
     case Setup::input_links_to_itself: make_link(tool.input_name, input); break;
+    case Setup::output_links_absolute: link_elsewhere(dir, output, true); break;
+    case Setup::output_links_outward: link_elsewhere(dir, output, false); break;
   }
 }
 
@@ -220,7 +236,8 @@ void run_case(const Tool& tool, const std::string& program,
   if (c.memory_kb != 0)
     launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
   result.run = run_in(dir, program.c_str(), launcher);
-  result.output = read_file(dir + "/" + tool.output_name);
+  result.output = read_file(
+      dir + "/" + (output_links(c.setup) ? elsewhere : tool.output_name));
   std::filesystem::remove_all(dir);
   if (c.memory_kb != 0) {
     result.peak = read_file(memory_file);

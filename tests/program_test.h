@@ -83,6 +83,11 @@ enum class Setup {
   input_links_outward,
   // The input name links to itself.
   input_links_to_itself,
+  // The output name links in the same two ways to a file elsewhere in the
+  // directory, which holds the previous output when the Outcome has one and
+  // is the file the Outcome's output describes.
+  output_links_absolute,
+  output_links_outward,
 };
 
 struct ProgramCase {
