@@ -257,7 +257,6 @@ void note_launcher_failure(const std::string& line) {
   close(fd);
 }
 
-
 void check_case(const Tool& tool, const ProgramCase& c) {
   std::string program = tool.path;
   std::vector<std::string> launcher = c.launcher;
@@ -285,10 +284,10 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     const RunResult& run = result.run;
     if (attempts == 1 || !launcher_failed(run.wait_status, run.standard_output))
       break;
-    note_launcher_failure(
-        c.name + ": the launcher exited " +
-        std::to_string(WEXITSTATUS(run.wait_status)) + " (run " +
-        std::to_string(attempt) + " of " + std::to_string(attempts) + ")\n");
+    note_launcher_failure(c.name + ": the launcher exited " +
+                          std::to_string(WEXITSTATUS(run.wait_status)) +
+                          " (run " + std::to_string(attempt) + " of " +
+                          std::to_string(attempts) + ")\n");
   }
   const RunResult& run = result.run;
   const std::optional<std::string>& output = result.output;
