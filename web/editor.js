@@ -32,9 +32,9 @@ export function make_editor({ parent, label_id, nonce, edited, pasting, refused 
     });
     if (wide === "") return tr;
     refused(wide);
-    const spec = { changes, userEvent: tr.annotation(Transaction.userEvent) ?? "input" };
-    if (changes.length === 1) spec.selection = { anchor: changes[0].from + changes[0].insert.length };
-    return spec;
+    const edit = { changes, userEvent: tr.annotation(Transaction.userEvent) ?? "input" };
+    if (changes.length === 1) edit.selection = { anchor: changes[0].from + changes[0].insert.length };
+    return edit;
   };
   const extensions = (can_edit) => [
     history(),
