@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/program_test.h"
+
 namespace {
 
 constexpr int runner_failure = 1;  // a status no program gives
@@ -53,6 +55,12 @@ void job_as_program_run(const std::string& log, const std::string& folder,
     }
   }
   if (fields.size() != 4 || text.back() != '\n' || fields[0] != folder) {
+    // A runner that never started under its launcher: a run the harness
+    // repeats, as it does for a program.
+    if (text.empty() && launcher_failed(runner_status, runner_said)) {
+      wait_status = runner_status;
+      return;
+    }
     standard_output = "the runner wrote no joblog line for " + folder +
                       ", but \"" + text + "\"; it printed: " + runner_said;
     return;

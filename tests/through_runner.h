@@ -27,7 +27,9 @@ std::vector<std::string> runner_command(
 // one line for `folder`, into the job's wait status and standard output as
 // the program alone would give them.  A runner that wrote no such line, or
 // whose status disagrees with the job's, gives exit status 1, which no
-// program gives, and says what went wrong as the standard output.
+// program gives, and says what went wrong as the standard output; one that
+// the launcher failed to start (launcher_failed) keeps its wait status and
+// its empty output, so that the harness runs the case again.
 void job_as_program_run(const std::string& log, const std::string& folder,
                         int& wait_status, std::string& standard_output);
 
