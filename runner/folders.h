@@ -16,7 +16,9 @@ constexpr size_t max_folder_name = 65536;
 struct FolderReader {
   int fd;
   char end;  // '\n' or '\0'
-  char block[65536];
+  // A page: a list of any length then touches as much memory as a short one
+  // does, and reading it costs one call per some 500 names.
+  char block[4096];
   int count = 0;     // bytes in block
   int position = 0;  // next unread byte of block
   bool at_end = false;

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,35 +59,40 @@ struct Joblog {
   }
 };
 
-// The folders read from standard input on their way to the workers.
+// The folders read from standard input on their way to the workers: a ring
+// of a fixed number of names, made at the start, so that its memory is the
+// same however long the list.
 class FolderQueue {
  public:
-  explicit FolderQueue(size_t capacity) : capacity_(capacity) {}
+  explicit FolderQueue(size_t capacity) : names_(capacity) {}
 
   // Waits for room, once the queue is full until half of it is free.
-  // Returns false once stopped.
-  bool push(std::string&& name) {
+  // Returns false once stopped.  `name` is left empty.
+  bool push(std::string& name) {
     std::unique_lock<std::mutex> hold(lock_);
-    if (names_.size() == capacity_) {
-      not_full_.wait(
-          hold, [&] { return stopped_ || names_.size() <= capacity_ / 2; });
+    if (count_ == names_.size()) {
+      not_full_.wait(hold,
+                     [&] { return stopped_ || count_ <= names_.size() / 2; });
     }
     if (stopped_) return false;
-    names_.push_back(std::move(name));
+    std::string& slot = names_[(first_ + count_) % names_.size()];
+    slot.swap(name);
+    name.clear();
+    count_++;
     not_empty_.notify_one();
     return true;
   }
   // Waits for a name.  Returns false once stopped, or closed and empty.
   bool pop(std::string& name) {
     std::unique_lock<std::mutex> hold(lock_);
-    not_empty_.wait(hold,
-                    [&] { return stopped_ || closed_ || !names_.empty(); });
-    if (stopped_ || names_.empty()) return false;
-    name = std::move(names_.front());
-    names_.pop_front();
+    not_empty_.wait(hold, [&] { return stopped_ || closed_ || count_ > 0; });
+    if (stopped_ || count_ == 0) return false;
+    name.swap(names_[first_]);
+    first_ = (first_ + 1) % names_.size();
+    count_--;
     // The reader waits for half the queue to be free, not for one place, so
     // that it is woken once for many names rather than once for each.
-    if (names_.size() == capacity_ / 2) not_full_.notify_one();
+    if (count_ == names_.size() / 2) not_full_.notify_one();
     return true;
   }
   // No more names will come.
@@ -101,7 +105,7 @@ class FolderQueue {
   void stop() {
     const std::lock_guard<std::mutex> hold(lock_);
     stopped_ = true;
-    names_.clear();
+    count_ = 0;
     not_empty_.notify_all();
     not_full_.notify_all();
   }
@@ -110,8 +114,9 @@ class FolderQueue {
   std::mutex lock_;
   std::condition_variable not_empty_;
   std::condition_variable not_full_;
-  std::deque<std::string> names_;
-  size_t capacity_;
+  std::vector<std::string> names_;
+  size_t first_ = 0;  // the oldest name waiting
+  size_t count_ = 0;  // names waiting
   bool closed_ = false;
   bool stopped_ = false;
 };
@@ -208,7 +213,7 @@ int feed_queue(Pool& pool) {
   for (;;) {
     switch (read_folder(reader, name)) {
       case FolderRead::name:
-        if (!pool.queue.push(std::move(name))) return 0;
+        if (!pool.queue.push(name)) return 0;
         break;
       case FolderRead::end: return 0;
       case FolderRead::interrupted:
