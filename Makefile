@@ -42,8 +42,14 @@ HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix 
 # The WebAssembly programs are the page's, built and run with what it needs.
 HOST_NEEDS_wasi := $(shell cat web/needs)
 NEEDS = $(BUILD_NEEDS)
+# The slow tests run jobs across machines: two ssh hosts and GNU parallel,
+# and a one-node Slurm cluster.
+SLOW_NEEDS := /usr/sbin/sshd:openssh-server ssh:openssh-client parallel:parallel \
+	rsync:rsync /usr/sbin/munged:munge /usr/sbin/slurmctld:slurmctld \
+	/usr/sbin/slurmd:slurmd sbatch:slurm-client
 check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
+check-slow: NEEDS += $(SLOW_NEEDS)
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
