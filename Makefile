@@ -1,6 +1,8 @@
 # A thin layer over CMake and CTest.
 #   make run     build, then run every tool on its bundled example
 #   make check   build, then run the whole test suite
+#   make check-fast  build, then every test but the slow ones and the page's
+#                     (cmake --workflow --preset fast; some 2 s once built)
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
 #                     for another host (s390x, armhf, powerpc, mingw-w64,
@@ -47,14 +49,14 @@ NEEDS = $(BUILD_NEEDS)
 SLOW_NEEDS := /usr/sbin/sshd:openssh-server ssh:openssh-client parallel:parallel \
 	rsync:rsync /usr/sbin/munged:munge /usr/sbin/slurmctld:slurmctld \
 	/usr/sbin/slurmd:slurmd sbatch:slurm-client
-check check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
+check check-fast check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
 check-slow: NEEDS += $(SLOW_NEEDS)
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
-.PHONY: build run check check-hosts check-slow coverage bench install uninstall \
-	package lint clean web
+.PHONY: build run check check-fast check-hosts check-slow coverage bench \
+	install uninstall package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -80,6 +82,12 @@ else
 	ctest --preset $(PRESET) --parallel $(JOBS) --label-exclude slow
 endif
 
+# The quick loop of the workflow preset fast: configure, build, then the
+# tests without the labels slow and web.
+check-fast:
+	@scripts/need-packages $(NEEDS)
+	cmake --workflow --preset fast
+
 check-hosts: build
 	$(NEED_TESTS)
 	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) tests/host_check $(HOSTS)
@@ -88,7 +96,8 @@ check-hosts: build
 # "peak memory: TOOL: CASE: N KB"; the largest of each tool is shown.
 check-slow: build
 	$(NEED_TESTS)
-	ctest --preset $(PRESET) --label-regex slow
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error \
+	  --label-regex slow
 	@awk -F ': ' '/^peak memory: / { kb = $$NF + 0; \
 	  if (kb > most[$$2]) most[$$2] = kb } \
 	  END { for (tool in most) printf "%-15s peak memory %d KB\n", tool, most[tool] }' \

@@ -51,7 +51,10 @@ else()
   string(SUBSTRING "${text}" 0 ${install_start} before)
   math(EXPR length "${users_end} + 1 - ${install_end}")
   string(SUBSTRING "${text}" ${install_end} ${length} after)
-  file(WRITE ${made_dir}/README.md "${before}${after}")
+  # Notes to the README's editors, as the one on its table of statuses, are
+  # left out as well.
+  string(REGEX REPLACE "<!--[^>]*-->\n" "" users "${before}${after}")
+  file(WRITE ${made_dir}/README.md "${users}")
   install(FILES ${made_dir}/README.md DESTINATION ${doc_dir})
 
   # Debian's own files go into the package only: `cmake --install` leaves
@@ -60,7 +63,21 @@ else()
   add_custom_target(debian_changelog ALL DEPENDS ${made_dir}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/package/copyright ${made_dir}/changelog.gz
           DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${PROJECT_SOURCE_DIR}/package/sisval.lintian-overrides
+  # lintian's overrides, one for each program of the tool list, with the
+  # reason above them, which lintian shows beside each.
+  get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
+  set(overrides [[
+# The programs are linked statically on purpose: a run then costs about
+# what the system needs to start a process, with no dynamic loader to map and
+# relocate libraries, and the programs are run by the thousand in batch.  The
+# C library and compiler runtime they contain are named in Built-Using.
+]])
+  foreach(tool IN LISTS tools)
+    string(APPEND overrides
+           "${PROJECT_NAME}: statically-linked-binary [usr/bin/${tool}]\n")
+  endforeach()
+  file(WRITE ${made_dir}/lintian-overrides "${overrides}")
+  install(FILES ${made_dir}/lintian-overrides
           DESTINATION share/lintian/overrides RENAME ${PROJECT_NAME}
           COMPONENT debian EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS

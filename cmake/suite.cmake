@@ -52,6 +52,12 @@ endfunction()
 
 # task_tool(name sources... [LIBS libs...]): one deliverable program, linked
 # statically (the sanitizers need dynamic linking, so not in that build).
+# Its task is its name up to the first "_", so that tulsen_letters and
+# tulsen_words share the task tulsen: it reads TASK.sis and writes TASK.val,
+# its example is examples/TASK/TASK.sis, and its largest input
+# examples/TASK/largest.sis, or largest_KIND.sis for a tool TASK_KIND.  This
+# is the one place that rule is written; everything else reads the tool list
+# below.  A tool without its example or largest input is refused here.
 function(task_tool name)
   cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "" "LIBS")
   add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS})
@@ -66,18 +72,46 @@ function(task_tool name)
   else()
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()
+
+  string(REGEX REPLACE "_.*$" "" task ${name})
+  string(LENGTH ${task} length)
+  string(SUBSTRING ${name} ${length} -1 kind)  # "" or "_KIND"
+  set(examples ${PROJECT_SOURCE_DIR}/examples/${task})
+  set(example ${examples}/${task}.sis)
+  set(largest ${examples}/largest${kind}.sis)
+  foreach(file IN ITEMS ${example} ${largest})
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "the tool ${name} has no ${file}")
+    endif()
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
+  set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
+               "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}")
 endfunction()
 
-# Writes BUILD_DIR/tools.txt, one line per tool: its name and its program,
-# for the scripts that run every tool (examples/run, fuzz/run, bench/run).
+# Writes the tool list, BUILD_DIR/tools.tsv: one line per tool, in the
+# order the folders add them, of seven fields joined by a TAB, with no
+# header and no quoting:
+#   tool  program  task  input  output  example  largest
+# for example "brisel", the built program, "brisel", "brisel.sis",
+# "brisel.val", and the absolute paths of examples/brisel/brisel.sis and
+# examples/brisel/largest.sis.  Fields may be added at the end only.  The
+# tests, the scripts (examples/run, fuzz/run, bench/run, tests/host_check,
+# .ci/run, package/check_windows_zip) and the page read it, so a tool is
+# named here and in its own folder only.
+# BUILD_DIR/tools.txt, "tool program" a line, is the first two fields alone,
+# kept for the readers that have not moved to tools.tsv yet.
 function(write_tool_list)
   get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
   set(lines "")
+  set(pairs "")
   foreach(tool IN LISTS tools)
-    string(APPEND lines "${tool} $<TARGET_FILE:${tool}>\n")
+    get_property(fields GLOBAL PROPERTY SUITE_TOOL_${tool})
+    string(APPEND lines "${tool}\t$<TARGET_FILE:${tool}>\t${fields}\n")
+    string(APPEND pairs "${tool} $<TARGET_FILE:${tool}>\n")
   endforeach()
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${lines}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.tsv CONTENT "${lines}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${pairs}")
   # A build for another host also names the emulator its programs run under.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)

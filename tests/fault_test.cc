@@ -11,9 +11,9 @@
 namespace {
 
 // Every tool's worked example, and a longer input that the tool reads past
-// its first 128-byte block, with their outputs.
+// its first 128-byte block, with their outputs.  Every listed tool has one.
 struct Example {
-  Tool tool;
+  const char* tool;
   std::string input;
   std::string output;
   std::string long_input;
@@ -25,81 +25,94 @@ const std::string blanks(200, ' ');
 const Example examples[] = {
     // The blanks stand between the day and the line end, so only the
     // skip_line after the date reads the second block.
-    {{BRISEL_PATH, "brisel.sis", "brisel.val"},
-     "2000 3 1\r\n",
-     "2000 2 27\r\n",
-     "2000 3 1" + blanks + "\r\n",
-     "2000 2 27\r\n"},
-    {{GORLIN_PATH, "gorlin.sis", "gorlin.val"},
-     "3 6\r\n0 1\r\n",
-     "200/216\r\n",
-     "3 6" + blanks + "\r\n0 1\r\n",
-     "200/216\r\n"},
-    {{KAVOMI_PATH, "kavomi.sis", "kavomi.val"},
-     "1 2 3 4 5 6\r\nfeeble ox!\r\n",
-     "3\r\n",
-     "1 2 3 4 5 6" + blanks + "\r\nfeeble ox!\r\n",
-     "3\r\n"},
-    {{KINTRA_PATH, "kintra.sis", "kintra.val"},
-     "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n12 10 6\r\n"
-     "15 12 4\r\n",
-     "2\r\n2 9\r\n4 6\r\n",
-     chain(60),
-     chain_listing(60)},
-    {{TULSEN_LETTERS_PATH, "tulsen.sis", "tulsen.val"},
-     "{cow,ant,bee,ant}-{bee,cat}\r\n",
-     "{n,o,w}\r\n",
-     "{" + word_list(0, 50) + "}+{}\r\n",
-     "{a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z}\r\n"},
-    {{TULSEN_WORDS_PATH, "tulsen.sis", "tulsen.val"},
-     "{cow,ant,bee,ant}-{bee,cat}\r\n",
-     "{ant,ant,cow}\r\n",
-     "{" + word_list(0, 50) + "}+{}\r\n",
-     "{" + word_list(0, 50) + "}\r\n"},
+    {.tool = "brisel",
+     .input = "2000 3 1\r\n",
+     .output = "2000 2 27\r\n",
+     .long_input = "2000 3 1" + blanks + "\r\n",
+     .long_output = "2000 2 27\r\n"},
+    {.tool = "gorlin",
+     .input = "3 6\r\n0 1\r\n",
+     .output = "200/216\r\n",
+     .long_input = "3 6" + blanks + "\r\n0 1\r\n",
+     .long_output = "200/216\r\n"},
+    {.tool = "kavomi",
+     .input = "1 2 3 4 5 6\r\nfeeble ox!\r\n",
+     .output = "3\r\n",
+     .long_input = "1 2 3 4 5 6" + blanks + "\r\nfeeble ox!\r\n",
+     .long_output = "3\r\n"},
+    {.tool = "kintra",
+     .input = "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n"
+              "12 10 6\r\n15 12 4\r\n",
+     .output = "2\r\n2 9\r\n4 6\r\n",
+     .long_input = chain(60),
+     .long_output = chain_listing(60)},
+    {.tool = "tulsen_letters",
+     .input = "{cow,ant,bee,ant}-{bee,cat}\r\n",
+     .output = "{n,o,w}\r\n",
+     .long_input = "{" + word_list(0, 50) + "}+{}\r\n",
+     .long_output =
+         "{a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z}\r\n"},
+    {.tool = "tulsen_words",
+     .input = "{cow,ant,bee,ant}-{bee,cat}\r\n",
+     .output = "{ant,ant,cow}\r\n",
+     .long_input = "{" + word_list(0, 50) + "}+{}\r\n",
+     .long_output = "{" + word_list(0, 50) + "}\r\n"},
 };
 
 // What the output file holds after the fault.
 enum class Left { previous, empty, first_block, result };
 
+// The file a faulty call works on, and the block of the input whose reading
+// or the output whose writing counts.
+enum class File { input, output };
+enum class Block { first, second };
+
+// A row names its file and block by their enums; only the exit status
+// stands bare.
 struct Fault {
   const char* name;
-  bool on_output;      // the call works on the output file, else the input
+  File file;
   const char* inject;  // strace's fault: SYSCALL:error=ERRNO or :retval=N
   int status;
   Left left;
-  bool second_block = false;  // on the long input, whose second block counts
+  Block block = Block::first;  // second: on the long input
 };
 
 const Fault faults[] = {
-    {"input open, no such file", false, "openat:error=ENOENT", 2,
+    {"input open, no such file", File::input, "openat:error=ENOENT", 2,
      Left::previous},
-    {"input open, access denied", false, "openat:error=EACCES", 5,
+    {"input open, access denied", File::input, "openat:error=EACCES", 5,
      Left::previous},
-    {"input open, too many files", false, "openat:error=EMFILE", 4,
+    {"input open, too many files", File::input, "openat:error=EMFILE", 4,
      Left::previous},
-    {"input status, other error", false, "%fstat:error=EOVERFLOW", 75,
+    {"input status, other error", File::input, "%fstat:error=EOVERFLOW", 75,
      Left::previous},
-    {"input read, I/O error", false, "read:error=EIO", 5, Left::previous},
-    {"input read, other error", false, "read:error=EOVERFLOW", 75,
+    {"input read, I/O error", File::input, "read:error=EIO", 5, Left::previous},
+    {"input read, other error", File::input, "read:error=EOVERFLOW", 75,
      Left::previous},
-    {"input read of the second block, I/O error", false,
-     "read:error=EIO:when=2", 5, Left::previous, true},
-    {"input close, I/O error", false, "close:error=EIO", 5, Left::previous},
-    {"output open, access denied", true, "openat:error=EACCES", 5,
+    {"input read of the second block, I/O error", File::input,
+     "read:error=EIO:when=2", 5, Left::previous, Block::second},
+    {"input close, I/O error", File::input, "close:error=EIO", 5,
      Left::previous},
-    {"output open, read-only disk", true, "openat:error=EROFS", 5,
+    {"output open, access denied", File::output, "openat:error=EACCES", 5,
      Left::previous},
-    {"output open, too many files", true, "openat:error=ENFILE", 4,
+    {"output open, read-only disk", File::output, "openat:error=EROFS", 5,
      Left::previous},
-    {"output open, disk full", true, "openat:error=ENOSPC", 101,
+    {"output open, too many files", File::output, "openat:error=ENFILE", 4,
      Left::previous},
-    {"output write, disk full", true, "write:error=ENOSPC", 101, Left::empty},
-    {"output write, quota", true, "write:error=EDQUOT", 101, Left::empty},
-    {"output write, short", true, "write:retval=1", 101, Left::empty},
-    {"output write, I/O error", true, "write:error=EIO", 5, Left::empty},
-    {"output write of the second block, disk full", true,
-     "write:error=ENOSPC:when=2", 101, Left::first_block, true},
-    {"output close, I/O error", true, "close:error=EIO", 5, Left::result},
+    {"output open, disk full", File::output, "openat:error=ENOSPC", 101,
+     Left::previous},
+    {"output write, disk full", File::output, "write:error=ENOSPC", 101,
+     Left::empty},
+    {"output write, quota", File::output, "write:error=EDQUOT", 101,
+     Left::empty},
+    {"output write, short", File::output, "write:retval=1", 101, Left::empty},
+    {"output write, I/O error", File::output, "write:error=EIO", 5,
+     Left::empty},
+    {"output write of the second block, disk full", File::output,
+     "write:error=ENOSPC:when=2", 101, Left::first_block, Block::second},
+    {"output close, I/O error", File::output, "close:error=EIO", 5,
+     Left::result},
 };
 
 Outcome outcome_of(const Fault& fault, const std::string& output) {
@@ -115,25 +128,31 @@ Outcome outcome_of(const Fault& fault, const std::string& output) {
 TEST(Faults, EveryCallOfEveryTool) {
   // LeakSanitizer cannot run under ptrace; the tools allocate nothing.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  std::vector<std::string> tools;
+  for (const Example& example : examples) tools.push_back(example.tool);
+  expect_a_row_per_tool("examples", tools);
   for (const Example& example : examples) {
-    ASSERT_GT(example.long_input.size(), 128u) << example.tool.path;
+    ASSERT_GT(example.long_input.size(), 128u) << example.tool;
+    const Tool* tool = listed_tool(example.tool);
+    if (tool == nullptr) continue;
     std::vector<ProgramCase> cases;
     for (const Fault& fault : faults) {
       const std::string& input =
-          fault.second_block ? example.long_input : example.input;
+          fault.block == Block::second ? example.long_input : example.input;
       const std::string& output =
-          fault.second_block ? example.long_output : example.output;
+          fault.block == Block::second ? example.long_output : example.output;
       // A second write needs an output over one block.
-      if (fault.on_output && fault.second_block && output.size() <= 128)
+      if (fault.file == File::output && fault.block == Block::second &&
+          output.size() <= 128)
         continue;
-      const char* file =
-          fault.on_output ? example.tool.output_name : example.tool.input_name;
+      const std::string& file =
+          fault.file == File::output ? tool->output_name : tool->input_name;
       // Every case finds a previous output, so strace can follow its path.
-      cases.push_back({std::string(example.tool.path) + ": " + fault.name,
-                       input,
-                       outcome_of(fault, output),
-                       Setup::plain,
-                       {"strace", "-f", "-o", "/dev/null", "-P", file, "-e",
+      cases.push_back(
+          {.name = std::string(example.tool) + ": " + fault.name,
+           .input = input,
+           .outcome = outcome_of(fault, output),
+           .launcher = {"strace", "-f", "-o", "/dev/null", "-P", file, "-e",
                         std::string("inject=") + fault.inject}});
     }
     check_program(example.tool, cases);

@@ -13,26 +13,32 @@
 
 namespace {
 
-const Tool brisel{BRISEL_PATH, "brisel.sis", "brisel.val"};
+constexpr char brisel[] = "brisel";
 
 TEST(LinkedInput, EachHostAsItResolvesLinks) {
   const bool wasi = host_name() == "wasi";
   const bool windows = host_name() == "mingw-w64";
   const Outcome followed = writes_line("2000 2 27");
   const int loop_status = windows ? 22 : 40;  // EINVAL there, else ELOOP
-  check_program(
-      brisel,
-      {
-          {"input links to its absolute path", "2000 3 1\r\n",
-           wasi ? stops(2) : followed, Setup::input_links_absolute},
-          {"input links out through .. and back", "2000 3 1\r\n",
-           wasi ? stops(5) : followed, Setup::input_links_outward},
-          {"input links out, a previous output kept", "2000 3 1\r\n",
-           wasi ? keeps_previous(5) : replaces_previous("2000 2 27\r\n"),
-           Setup::input_links_outward},
-          {"input links to itself", std::nullopt, stops(loop_status),
-           Setup::input_links_to_itself},
-      });
+  const std::vector<ProgramCase> cases = {
+      {.name = "input links to its absolute path",
+       .input = "2000 3 1\r\n",
+       .outcome = wasi ? stops(2) : followed,
+       .setup = Setup::input_links_absolute},
+      {.name = "input links out through .. and back",
+       .input = "2000 3 1\r\n",
+       .outcome = wasi ? stops(5) : followed,
+       .setup = Setup::input_links_outward},
+      {.name = "input links out, a previous output kept",
+       .input = "2000 3 1\r\n",
+       .outcome = wasi ? keeps_previous(5) : replaces_previous("2000 2 27\r\n"),
+       .setup = Setup::input_links_outward},
+      {.name = "input links to itself",
+       .input = std::nullopt,
+       .outcome = stops(loop_status),
+       .setup = Setup::input_links_to_itself},
+  };
+  check_program(brisel, cases);
 }
 
 }  // namespace

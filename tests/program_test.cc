@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,10 +22,48 @@ constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
 constexpr int launcher_attempts = 5;
 constexpr int launcher_failure = 1;  // the exit status no tool gives
 
+// Splits a line of a tool list into its fields, joined by TABs.
+std::vector<std::string> list_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string::size_type start = 0;
+  for (;;) {
+    const std::string::size_type tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+// The lines of the tool list `path`, each split into its fields; a list that
+// cannot be read, or a line short of `fields`, gives none.
+std::vector<std::vector<std::string>> read_tool_list(const std::string& path,
+                                                     size_t fields) {
+  std::vector<std::vector<std::string>> lines;
+  std::ifstream list(path);
+  for (std::string line; std::getline(list, line);) {
+    lines.push_back(list_fields(line));
+    if (lines.back().size() < fields) return {};
+  }
+  return lines;
+}
+
+std::vector<Tool> read_tools() {
+  std::vector<Tool> tools;
+  for (const auto& f : read_tool_list(SISVAL_TOOL_LIST, 7)) {
+    tools.push_back({.name = f[0],
+                     .path = f[1],
+                     .input_name = f[3],
+                     .output_name = f[4],
+                     .example = f[5],
+                     .largest = f[6]});
+  }
+  return tools;
+}
+
 // The programs of another host and the words of the command that runs them.
 struct Host {
-  std::string tool_list;  // the tools.txt named, empty for the native tools
-  std::string name;       // the folder of tool_list, as build/HOST/tools.txt
+  std::string tool_list;  // the tools.tsv named, empty for the native tools
+  std::string name;       // the folder of tool_list, as build/HOST/tools.tsv
   std::map<std::string, std::string> programs;  // tool name -> program
   std::vector<std::string> launcher;
 };
@@ -35,9 +74,8 @@ Host read_host() {
   if (tools == nullptr || *tools == '\0') return host;
   host.tool_list = tools;
   host.name = std::filesystem::absolute(tools).parent_path().filename();
-  std::ifstream list(tools);
-  std::string name, program;
-  while (list >> name >> program) host.programs[name] = program;
+  for (const auto& fields : read_tool_list(tools, 2))
+    host.programs[fields[0]] = fields[1];
   const char* launcher = getenv("SISVAL_HOST_LAUNCHER");
   std::istringstream words(launcher != nullptr ? launcher : "");
   for (std::string word; words >> word;) host.launcher.push_back(word);
@@ -206,27 +244,240 @@ struct CaseRun {
   std::optional<std::string> peak;    // the peak memory in KB, when measured
 };
 
+// `word` as one word of the shell: as it is when it holds only safe bytes,
+// otherwise in single quotes.
+std::string shell_word(const std::string& word) {
+  const bool safe = !word.empty() &&
+                    word.find_first_not_of(
+                        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                        "0123456789_-+=./:,@%") == std::string::npos;
+  if (safe) return word;
+  std::string quoted = "'";
+  for (const char ch : word)
+    quoted += ch == '\'' ? "'\\''" : std::string(1, ch);
+  return quoted + "'";
+}
+
+// A printf command that writes `bytes` exactly, in octal where a byte is
+// not printable.
+std::string printf_command(const std::string& bytes) {
+  std::string format;
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == '%') {
+      format += "%%";
+    } else if (b == '\\') {
+      format += "\\\\";
+    } else if (b >= 0x20 && b < 0x7F) {
+      format += ch;
+    } else {
+      char octal[8];
+      snprintf(octal, sizeof octal, "\\%03o", b);
+      format += octal;
+    }
+  }
+  return "printf " + shell_word(format);
+}
+
+// The shell lines that write the input file of case c at `name`.
+std::string input_lines(const ProgramCase& c, const std::string& name) {
+  const std::string& piece = *c.input;
+  if (c.input_repeat <= 1) return printf_command(piece) + " > " + name + "\n";
+  const std::string bytes = std::to_string(piece.size() * c.input_repeat);
+  // A printable line over and over comes fastest from yes.
+  const std::string line = piece.substr(0, piece.size() - 1);
+  if (!piece.empty() && piece.back() == '\n' &&
+      line.find_first_not_of(
+          " !\"#$&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLM"
+          "NOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~") ==
+          std::string::npos) {
+    return "yes " + shell_word(line) + " | head -c " + bytes + " > " + name +
+           "\n";
+  }
+  return "while :; do " + printf_command(piece) + "; done | head -c " + bytes +
+         " > " + name + "\n";
+}
+
+// The shell lines that make case c's folder afresh in a new directory and
+// run the tool there as the test did, then show the exit status and the
+// output file.
+std::string rerun_lines(const Tool& tool, const std::string& program,
+                        const std::vector<std::string>& launcher,
+                        const ProgramCase& c) {
+  const std::string in = shell_word(tool.input_name);
+  const std::string out = shell_word(tool.output_name);
+  std::string lines = "cd \"$(mktemp -d)\"\n";
+  if (c.input) lines += input_lines(c, in);
+  if (c.outcome.previous)
+    lines += printf_command(previous_output) + " > " + out + "\n";
+  switch (c.setup) {
+    case Setup::plain: break;
+    case Setup::input_is_directory: lines += "mkdir " + in + "\n"; break;
+    case Setup::input_through_file:
+      lines += ": > plain && ln -s plain/" + in + " " + in + "\n";
+      break;
+    case Setup::output_is_directory: lines += "mkdir " + out + "\n"; break;
+    case Setup::output_is_full: lines += "ln -s /dev/full " + out + "\n"; break;
+    case Setup::output_into_missing_directory:
+      lines += "ln -s missing/" + out + " " + out + "\n";
+      break;
+    case Setup::input_links_absolute:
+      lines +=
+          "mv " + in + " elsewhere && ln -s \"$PWD/elsewhere\" " + in + "\n";
+      break;
+    case Setup::input_links_outward:
+      lines += "mv " + in + " elsewhere && ln -s \"../${PWD##*/}/elsewhere\" " +
+               in + "\n";
+      break;
+    case Setup::input_links_to_itself:
+      lines += "ln -s " + in + " " + in + "\n";
+      break;
+  }
+  for (const std::string& word : launcher) lines += shell_word(word) + " ";
+  lines += shell_word(program) + "; echo \"exit status $?\"\n";
+  lines += "od -c " + out + "\n";
+  return lines;
+}
+
+// The name of a Setup, as it is written in the code.
+const char* setup_name(Setup setup) {
+  switch (setup) {
+    case Setup::plain: return "plain";
+    case Setup::input_is_directory: return "input_is_directory";
+    case Setup::input_through_file: return "input_through_file";
+    case Setup::output_is_directory: return "output_is_directory";
+    case Setup::output_is_full: return "output_is_full";
+    case Setup::output_into_missing_directory:
+      return "output_into_missing_directory";
+    case Setup::input_links_absolute: return "input_links_absolute";
+    case Setup::input_links_outward: return "input_links_outward";
+    case Setup::input_links_to_itself: return "input_links_to_itself";
+  }
+  return "?";
+}
+
+// The folder under SISVAL_KEEP_CASES that keeps case c of the running test,
+// SUITE.TEST/NNN-NAME, or "" when the variable is not set.  The cases of a
+// test are numbered from 001 in the order they run.
+std::string kept_folder(const ProgramCase& c) {
+  const char* keep = getenv("SISVAL_KEEP_CASES");
+  if (keep == nullptr || *keep == '\0') return "";
+  const testing::TestInfo& test =
+      *testing::UnitTest::GetInstance()->current_test_info();
+  const std::string test_name =
+      std::string(test.test_suite_name()) + "." + test.name();
+  static std::string numbered_test;
+  static int serial = 0;
+  if (test_name != numbered_test) {
+    numbered_test = test_name;
+    serial = 0;
+  }
+  char number[16];
+  snprintf(number, sizeof number, "%03d-", ++serial);
+  std::string slug;
+  for (const char ch : c.name) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                       (ch >= '0' && ch <= '9');
+    if (slug.size() < 60) slug += plain ? ch : '_';
+  }
+  return std::string(keep) + "/" + test_name + "/" + number + slug;
+}
+
+// Copies the folder `from`, its links as links, to `to`, which is made anew.
+void copy_folder(const std::string& from, const std::string& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::create_directories(to);
+  std::filesystem::copy(from, to,
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::copy_symlinks);
+}
+
+// Keeps case c's folder as it was set up, in `kept`/before, and a
+// description of the case beside it: case.txt, lines of "FIELD: VALUE"
+// (name, tool, input, output, setup and, when there is one, launcher), and
+// rerun.sh, the lines that make the folder again and run the tool.
+void keep_before(const std::string& kept, const std::string& dir,
+                 const Tool& tool, const std::string& program,
+                 const std::vector<std::string>& launcher,
+                 const ProgramCase& c) {
+  copy_folder(dir, kept + "/before");
+  std::string text = "name: " + c.name + "\ntool: " + tool.name +
+                     "\ninput: " + tool.input_name +
+                     "\noutput: " + tool.output_name +
+                     "\nsetup: " + setup_name(c.setup) + "\n";
+  if (!launcher.empty()) {
+    text += "launcher:";
+    for (const std::string& word : launcher) text += " " + shell_word(word);
+    text += "\n";
+  }
+  write_file(kept + "/case.txt", text);
+  write_file(kept + "/rerun.sh", rerun_lines(tool, program, launcher, c));
+}
+
+// Keeps the folder after the run in `kept`/after, the exit status in
+// `kept`/status ("exit N" or "signal N") and the standard output's bytes in
+// `kept`/stdout.
+void keep_after(const std::string& kept, const std::string& dir,
+                const RunResult& run) {
+  copy_folder(dir, kept + "/after");
+  const int w = run.wait_status;
+  write_file(kept + "/status",
+             WIFEXITED(w) ? "exit " + std::to_string(WEXITSTATUS(w)) + "\n"
+                          : "signal " + std::to_string(WTERMSIG(w)) + "\n");
+  write_file(kept + "/stdout", run.standard_output);
+}
+
 // One run of `program` for case c in a fresh directory, which is removed.
+// When `kept` names a folder, the run is kept there too (SISVAL_KEEP_CASES).
 void run_case(const Tool& tool, const std::string& program,
               std::vector<std::string> launcher, const ProgramCase& c,
-              CaseRun& result) {
+              const std::string& kept, CaseRun& result) {
   char dir_template[] = "/tmp/program_test_XXXXXX";
   const char* dir_name = mkdtemp(dir_template);
   ASSERT_NE(dir_name, nullptr);
   const std::string dir = dir_name;
   prepare(dir, tool, c);
+  if (!kept.empty()) keep_before(kept, dir, tool, program, launcher, c);
   // The peak memory is measured from a small parent, see peak_memory.cc.
   const std::string memory_file = dir + ".peak";
   if (c.memory_kb != 0)
     launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
   result.run = run_in(dir, program.c_str(), launcher);
   result.output = read_file(dir + "/" + tool.output_name);
+  if (!kept.empty()) keep_after(kept, dir, result.run);
   std::filesystem::remove_all(dir);
   if (c.memory_kb != 0) {
     result.peak = read_file(memory_file);
     unlink(memory_file.c_str());
   }
 }
+
+// The failures of the running test so far.
+int failures_so_far() {
+  const testing::TestResult& result =
+      *testing::UnitTest::GetInstance()->current_test_info()->result();
+  int failures = 0;
+  for (int i = 0; i < result.total_part_count(); i++)
+    failures += result.GetTestPartResult(i).failed() ? 1 : 0;
+  return failures;
+}
+
+// When a case has failed by the time this goes, one more failure, at the
+// case, gives the shell lines that run it again by hand.
+struct RerunOnFailure {
+  const Tool& tool;
+  const std::string& program;
+  const std::vector<std::string>& launcher;
+  const ProgramCase& c;
+  int failures_before;
+
+  ~RerunOnFailure() {
+    if (failures_so_far() == failures_before) return;
+    ADD_FAILURE_AT(c.where.file_name(), static_cast<int>(c.where.line()))
+        << c.name << ": to run it again by hand, in a shell:\n"
+        << rerun_lines(tool, program, launcher, c);
+  }
+};
 
 // Reports a run that the launcher failed, on standard error and, as the
 // cases of passing tests show nothing, in SISVAL_HOST_RETRY_LOG when named.
@@ -253,7 +504,7 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     // A list that cannot be read must not leave the native programs on test.
     ASSERT_FALSE(host().programs.empty())
         << "no programs in SISVAL_HOST_TOOLS=" << host().tool_list;
-    const std::string name = std::filesystem::path(tool.path).filename();
+    const std::string& name = tool.name;
     if (const char* why = host_lacks(c.setup)) {
       std::cout << "skipped on " << host().name << ": " << name << ", "
                 << c.name << " (" << why << ")\n";
@@ -266,9 +517,14 @@ void check_case(const Tool& tool, const ProgramCase& c) {
                     host().launcher.end());
     attempts = launcher_attempts;
   }
+  // A case that fails says where it is written and how to run it again.
+  const testing::ScopedTrace at_the_case(
+      c.where.file_name(), static_cast<int>(c.where.line()), c.name);
+  const RerunOnFailure rerun{tool, program, launcher, c, failures_so_far()};
+  const std::string kept = kept_folder(c);
   CaseRun result;
   for (int attempt = 1; attempt <= attempts; attempt++) {
-    run_case(tool, program, launcher, c, result);
+    run_case(tool, program, launcher, c, kept, result);
     if (attempts == 1 || !launcher_failed(result.run)) break;
     note_launcher_failure(c.name + ": the launcher exited 1 (run " +
                           std::to_string(attempt) + " of " +
@@ -303,10 +559,40 @@ void check_case(const Tool& tool, const ProgramCase& c) {
 
 }  // namespace
 
+const std::vector<Tool>& listed_tools() {
+  static const std::vector<Tool> tools = read_tools();
+  EXPECT_FALSE(tools.empty()) << "no tools in " << SISVAL_TOOL_LIST;
+  return tools;
+}
+
+const Tool* listed_tool(const std::string& name) {
+  for (const Tool& tool : listed_tools()) {
+    if (tool.name == name) return &tool;
+  }
+  return nullptr;
+}
+
+void expect_a_row_per_tool(const std::string& table,
+                           const std::vector<std::string>& rows) {
+  for (const Tool& tool : listed_tools()) {
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), tool.name), 1)
+        << table << ": rows for " << tool.name << ", a listed tool";
+  }
+  for (const std::string& row : rows) {
+    EXPECT_NE(listed_tool(row), nullptr)
+        << table << ": a row for " << row << ", which " << SISVAL_TOOL_LIST
+        << " does not list";
+  }
+}
+
 const std::string& host_name() { return host().name; }
 
-void check_program(const Tool& tool, const std::vector<ProgramCase>& cases) {
-  for (const ProgramCase& c : cases) check_case(tool, c);
+void check_program(const std::string& tool,
+                   const std::vector<ProgramCase>& cases) {
+  const Tool* listed = listed_tool(tool);
+  ASSERT_NE(listed, nullptr)
+      << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
+  for (const ProgramCase& c : cases) check_case(*listed, c);
 }
 
 std::vector<ProgramCase> io_failure_cases(const std::string& good_input,
@@ -314,22 +600,37 @@ std::vector<ProgramCase> io_failure_cases(const std::string& good_input,
                                           const std::string& bad_input,
                                           int bad_status) {
   return {
-      {"missing input creates no output", std::nullopt, stops(2)},
-      {"missing input leaves the previous output", std::nullopt,
-       keeps_previous(2)},
-      {"input name is a directory", std::nullopt, stops(5),
-       Setup::input_is_directory},
-      {"input path goes through a plain file", std::nullopt, keeps_previous(3),
-       Setup::input_through_file},
-      {"output name is a directory", good_input, stops(5),
-       Setup::output_is_directory},
-      {"output name links into a missing directory", good_input, stops(2),
-       Setup::output_into_missing_directory},
-      {"disk full while writing", good_input, stops(101),
-       Setup::output_is_full},
-      {"a good run replaces the previous output", good_input,
-       replaces_previous(good_output)},
-      {"a failed run leaves the previous output", bad_input,
-       keeps_previous(bad_status)},
+      {.name = "missing input creates no output",
+       .input = std::nullopt,
+       .outcome = stops(2)},
+      {.name = "missing input leaves the previous output",
+       .input = std::nullopt,
+       .outcome = keeps_previous(2)},
+      {.name = "input name is a directory",
+       .input = std::nullopt,
+       .outcome = stops(5),
+       .setup = Setup::input_is_directory},
+      {.name = "input path goes through a plain file",
+       .input = std::nullopt,
+       .outcome = keeps_previous(3),
+       .setup = Setup::input_through_file},
+      {.name = "output name is a directory",
+       .input = good_input,
+       .outcome = stops(5),
+       .setup = Setup::output_is_directory},
+      {.name = "output name links into a missing directory",
+       .input = good_input,
+       .outcome = stops(2),
+       .setup = Setup::output_into_missing_directory},
+      {.name = "disk full while writing",
+       .input = good_input,
+       .outcome = stops(101),
+       .setup = Setup::output_is_full},
+      {.name = "a good run replaces the previous output",
+       .input = good_input,
+       .outcome = replaces_previous(good_output)},
+      {.name = "a failed run leaves the previous output",
+       .input = bad_input,
+       .outcome = keeps_previous(bad_status)},
   };
 }

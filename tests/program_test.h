@@ -3,30 +3,56 @@
 // standard output and the exit status.  Every table of cases, whatever tool
 // or input it covers, says what a run gives in the same few words:
 //
-//   {"worked example", "2000 3 1\r\n", writes_line("2000 2 27")}
-//   {"bad number", "2024 3 1x\r\n", stops(106)}
-//   {"month 14", "2024 14 1\r\n", keeps_previous(201)}
+//   {.name = "worked example",
+//    .input = "2000 3 1\r\n",
+//    .outcome = writes_line("2000 2 27")},
+//   {.name = "bad number", .input = "2024 3 1x\r\n", .outcome = stops(106)},
+//   {.name = "month 14",
+//    .input = "2024 14 1\r\n",
+//    .outcome = keeps_previous(201)},
 //
-// and runs them with check_program.  The failures of opening, reading and
-// writing that every tool meets in the same way are one more table,
-// io_failure_cases, which every tool's test runs as it is.
+// its fields named where it is written, and runs them with check_program.
+// The failures of opening, reading and writing that every tool meets in the
+// same way are one more table, io_failure_cases, which every tool's test
+// runs as it is.
 //
 // The same tables run against the programs of another host when the
-// environment names them: SISVAL_HOST_TOOLS a build's tools.txt (lines of a
-// tool's name and its program, in build/HOST/) and SISVAL_HOST_LAUNCHER the
-// emulator that runs them, its words separated by blanks.  Each tool is then
-// looked up by the name of its native program and run through the launcher.
+// environment names them: SISVAL_HOST_TOOLS the tool list of a build in
+// build/HOST/ (its tools.tsv) and SISVAL_HOST_LAUNCHER the emulator that
+// runs them, its words separated by blanks.  Each tool is then looked up by
+// its name and run through the launcher.
 // A case whose Setup the host cannot meet (see host_lacks in
 // program_test.cc) is skipped there, with a line on standard output that
 // says so.  No program of the suite exits with 1, so there an exit status of
 // 1 is the launcher's own failure: the run is repeated, and a launcher that
 // keeps failing fails the case.  Each repeat is noted on standard error and,
 // when the environment names one, in the file SISVAL_HOST_RETRY_LOG.
+//
+// A case that fails is reported with its name at the place it is written,
+// and one more failure there gives the shell lines that make its folder
+// again in a new directory and run the tool in it, launcher and all.
+//
+// With SISVAL_KEEP_CASES naming a directory, every case that runs is kept
+// there, passed or failed, in SUITE.TEST/NNN-NAME/ (NNN counts the cases of
+// the test from 001, NAME is the case's name with every byte but a letter
+// or a digit made "_"):
+//   before/    the folder as the case set it up, before the tool ran
+//   after/     the folder after the run, the output file in it
+//   status     "exit N", or "signal N" for a run that a signal ended
+//   stdout     the bytes of the run's standard output
+//   case.txt   lines "FIELD: VALUE": name, tool, input and output (the
+//              file names), setup (the Setup's name, as plain) and, when
+//              the case has one, launcher (its words, as a shell would)
+//   rerun.sh   the shell lines a failure gives
+// Links stay links.  For example
+//   SISVAL_KEEP_CASES=/tmp/cases ctest --preset default -L program
+// keeps the cases of every tool's table.
 
 #ifndef TESTS_PROGRAM_TEST_H_
 #define TESTS_PROGRAM_TEST_H_
 
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -93,22 +119,45 @@ struct ProgramCase {
   std::vector<std::string> launcher = {};  // a command that runs the tool
   long memory_kb = 0;  // when set, the most resident memory the run may use
   size_t input_repeat = 1;  // the input file holds `input` this many times
+  // Where the case is written, which a failure names: its row, or the end
+  // of its table where the compiler gives no more (GCC).
+  std::source_location where = std::source_location::current();
 };
 
+// A tool as the build's tool list gives it (tools.tsv, written by
+// cmake/suite.cmake).
 struct Tool {
-  const char* path;         // the built program
-  const char* input_name;   // for example "brisel.sis"
-  const char* output_name;  // for example "brisel.val"
+  std::string name;         // for example "brisel"
+  std::string path;         // the built program
+  std::string input_name;   // for example "brisel.sis"
+  std::string output_name;  // for example "brisel.val"
+  std::string example;      // the path of examples/TASK/TASK.sis
+  std::string largest;      // the path of its largest input in examples/
 };
+
+// Every tool of the build, in the list's order.  A list that cannot be read
+// fails the test that asks, and gives no tools.
+const std::vector<Tool>& listed_tools();
+
+// The listed tool `name`, or nullptr when the list lacks it.
+const Tool* listed_tool(const std::string& name);
+
+// For a table that has one row per tool: fails the test unless `rows`, the
+// tools its rows name, are the listed tools, each once.  So a tool left out
+// of the table, or a row for a tool that the build lacks, fails loudly.
+void expect_a_row_per_tool(const std::string& table,
+                           const std::vector<std::string>& rows);
 
 // The host whose programs are under test, by the name of its build folder
-// ("wasi" for build/wasi/tools.txt); empty for the native programs.
+// ("wasi" for build/wasi/tools.tsv); empty for the native programs.
 const std::string& host_name();
 
-// Runs every case; reports each difference tagged with the case's name.
-// Standard output must be empty for status 0, otherwise the one failure line
-// "Runtime error NNN at XXXX:XXXX." CR LF with the status as NNN.
-void check_program(const Tool& tool, const std::vector<ProgramCase>& cases);
+// Runs every case on the listed tool `tool`; reports each difference tagged
+// with the case's name.  Standard output must be empty for status 0,
+// otherwise the one failure line "Runtime error NNN at XXXX:XXXX." CR LF with
+// the status as NNN.  A tool the list lacks fails the test.
+void check_program(const std::string& tool,
+                   const std::vector<ProgramCase>& cases);
 
 // The input and output failures every tool meets in the same way.
 // `good_input` gives `good_output`; `bad_input` fails with `bad_status`
