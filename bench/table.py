@@ -25,7 +25,7 @@ def main():
         row, round_, seconds = line.split()
         times[int(row) - 1][round_] = float(seconds)
     wall = [statistics.median_low(t.values()) for t in times]
-    tools, others, goals, met = [], [], 0, 0
+    tools, others, remote, goals, met = [], [], [], 0, 0
     for r, (label, count, runs, goal, against, table) in enumerate(rows):
         base, base_ms, ratio, over = ["-", "-"], "-", None, None
         if against != "-":
@@ -34,8 +34,10 @@ def main():
             ratio = statistics.median_low(t / times[b][k] for k, t in times[r].items())
             over = None if "-" in (count, base[1]) else int(count) - int(base[1])
         kind, _, limit = goal.partition(" ")
+        rate = int(runs) / wall[r]
         ok = (over <= int(limit) if kind == "plus" else
-              ratio <= float(limit) if kind == "times" else None)
+              ratio <= float(limit) if kind == "times" else
+              rate >= float(limit) if kind == "rate" else None)
         goals, met = goals + (ok is not None), met + (ok is True)
         ms, ratio = f"{wall[r] * 1000:,.3f} ms", "-" if ratio is None else f"{ratio:.3f}"
         if table == "1":
@@ -47,7 +49,10 @@ def main():
                           {True: "yes", False: "NO", None: ""}[ok]])
         elif table == "2":
             others.append([label, ms, base[0], base_ms, ratio,
-                           "-" if runs == "1" else f"{round(int(runs) / wall[r]):,}"])
+                           "-" if runs == "1" else f"{round(rate):,}"])
+        elif table == "3":
+            remote.append([label, ms, f"{round(rate):,}", f">= {int(limit):,}",
+                           {True: "yes", False: "NO"}[ok]])
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), "an unknown processor")
     today = datetime.datetime.now(datetime.timezone.utc).date()
@@ -66,5 +71,11 @@ def main():
                   "second.\n\n")
         show(["case", "wall time", "against", "its time", "x against", "runs/s"], "lrlrrr",
              others, out)
+        if remote:
+            print()
+            out.write("\nAcross machines: the README's commands over two ssh hosts on this\n"
+                      "machine (127.0.0.2 and 127.0.0.3), their connections shared; runs/s\n"
+                      "counts the jobs done a second.\n\n")
+            show(["case", "wall time", "runs/s", "goal", "met"], "lrrll", remote, out)
 
 main()
