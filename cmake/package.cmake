@@ -52,10 +52,12 @@ else()
   math(EXPR length "${users_end} + 1 - ${install_end}")
   string(SUBSTRING "${text}" ${install_end} ${length} after)
   # Notes to the README's editors, as the one on its table of statuses, are
-  # left out as well.
+  # left out as well.  The pictures it shows from doc/ stand beside it.
   string(REGEX REPLACE "<!--[^>]*-->\n" "" users "${before}${after}")
+  string(REPLACE "](doc/" "](" users "${users}")
   file(WRITE ${made_dir}/README.md "${users}")
-  install(FILES ${made_dir}/README.md DESTINATION ${doc_dir})
+  install(FILES ${made_dir}/README.md ${PROJECT_SOURCE_DIR}/doc/sisval-page.png
+          DESTINATION ${doc_dir})
 
   # Debian's own files go into the package only: `cmake --install` leaves
   # their component out, and CPack installs it beside the rest.

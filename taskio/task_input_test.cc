@@ -97,6 +97,11 @@ TEST(TaskInput, Reading) {
       {"lf alone is a blank", "1\n2\n3", "iii", {1, 2, 3}},
       {"token cut at 32 bytes", string(31, '0') + "7" + "junk 5", "ii", {7, 5}},
       {"hex cut at 32 bytes", "$" + string(30, '0') + "1" + "zz", "i", {1}},
+      // The 32 bytes end with the block; the dropped byte is in the next.
+      {"token cut at 32 bytes, its tail in the next block",
+       string(96, ' ') + string(31, '0') + "79 6",
+       "ii",
+       {7, 6}},
       {"token across a block boundary",
        string(126, ' ') + "12345",
        "i",
@@ -173,6 +178,36 @@ TEST(TaskInput, Reading) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read_all(c.bytes, c.ops), c.results) << c.name;
+  }
+}
+
+// A TaskInput opened again, for a second file, reads that file from its
+// first byte: nothing of the first file's block is left in it.
+TEST(TaskInput, OpenedAgainForASecondFile) {
+  static const struct {
+    const char* name;
+    std::string first;
+    std::string first_ops;  // what is read of the first file
+  } cases[] = {
+      {"the first file read in part", "7 8\r\n", "i"},
+      {"the first file read to its end", "7 8\r\n", "iii"},
+      {"the first file read to a ctrl-z",
+       "7\x1A"
+       "8",
+       "ic"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = write_file(c.first);
+    const std::string second = write_file("5\r\n");
+    TaskInput in{};
+    open_input(in, first.c_str());
+    run_ops(in, c.first_ops);
+    close_input(in);
+    open_input(in, second.c_str());
+    EXPECT_EQ(run_ops(in, "ic"), (std::vector<Longint>{5, '\r'})) << c.name;
+    close_input(in);
+    unlink(first.c_str());
+    unlink(second.c_str());
   }
 }
 

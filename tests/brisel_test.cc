@@ -100,6 +100,11 @@ TEST(BriselProgram, Dates) {
       {.name = "the year wraps past 32767",
        .input = "32767 13 20\r\n",
        .outcome = writes_line("-32768 1 14")},
+      // Only the first 32 bytes of a field count, here 31 zeros and the 7
+      // that ends the first block; the 9 behind them is dropped.
+      {.name = "a field of 33 bytes across the block end",
+       .input = std::string(96, ' ') + std::string(31, '0') + "79 6 15\r\n",
+       .outcome = writes_line("1900 6 10")},
       {.name = "the largest count",
        .input = "-32768 13 32767\r\n",
        .outcome = writes_line("-32678 9 16")},
@@ -122,6 +127,21 @@ TEST(BriselProgram, Failures) {
       {.name = "month 14 leaves the previous output",
        .input = "2024 14 1\r\n",
        .outcome = keeps_previous(201)},
+  };
+  check_program(brisel, cases);
+}
+
+// Every tool reads its input through the same blocks, so brisel stands for
+// all: a read that comes back short of a block, as from a pipe, is not the
+// end of the file, which only a read of no bytes is.
+TEST(BriselProgram, InputInPieces) {
+  const std::vector<ProgramCase> cases = {
+      // 10 March 2000 is a Friday; "2000 3" alone would read the day as 0.
+      {.name = "a pipe gives the date in two pieces",
+       .input = "2000 3 10\r\n",
+       .outcome = writes_line("2000 3 5"),
+       .setup = Setup::input_in_two_pieces,
+       .first_piece = 6},
   };
   check_program(brisel, cases);
 }

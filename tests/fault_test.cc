@@ -30,10 +30,12 @@ const Example examples[] = {
      .output = "2000 2 27\r\n",
      .long_input = "2000 3 1" + blanks + "\r\n",
      .long_output = "2000 2 27\r\n"},
+    // Again on the last line: the skip_line after the range reads the
+    // second block.
     {.tool = "gorlin",
      .input = "3 6\r\n0 1\r\n",
      .output = "200/216\r\n",
-     .long_input = "3 6" + blanks + "\r\n0 1\r\n",
+     .long_input = "3 6\r\n0 1" + blanks + "\r\n",
      .long_output = "200/216\r\n"},
     {.tool = "kavomi",
      .input = "1 2 3 4 5 6\r\nfeeble ox!\r\n",

@@ -71,6 +71,9 @@ TEST(KintraProgram, Listings) {
       {.name = "owners outside the tables where nothing indexes them",
        .input = "4\r\n1 0 -5\r\n2 1 20000\r\n3 1 2\r\n4 3 6\r\n",
        .outcome = writes("1\r\n2 6\r\n")},
+      {.name = "the rest of the count's line is skipped",
+       .input = "8 records\r\n" + worked_example.substr(3),
+       .outcome = writes(worked_listing)},
       {.name = "a fourth field is skipped",
        .input = "8\r\n1 0 0\r\n3 1 2 77 78\r\n4 3 9 5\r\n7 4 2\r\n8 3 "
                 "2\r\n10 1 4\r\n"

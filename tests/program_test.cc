@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,7 +138,8 @@ void make_link(const std::string& target, const std::string& name) {
 void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
   const std::string input = dir + "/" + tool.input_name;
   const std::string output = dir + "/" + tool.output_name;
-  if (c.input) write_file(input, *c.input, c.input_repeat);
+  if (c.input && c.setup != Setup::input_in_two_pieces)
+    write_file(input, *c.input, c.input_repeat);
   if (c.outcome.previous) write_file(output, previous_output);
   switch (c.setup) {
     case Setup::plain: break;
@@ -162,7 +165,28 @@ void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
           input);
       break;
     case Setup::input_links_to_itself: make_link(tool.input_name, input); break;
+    case Setup::input_in_two_pieces:
+      ASSERT_EQ(mkfifo(input.c_str(), 0644), 0) << input;
+      break;
   }
+}
+
+// Writes `bytes` to the pipe `path` in two pieces, the first `first` bytes
+// and then, once the reader has taken them all, the rest; for a child
+// process, which ends here.  The pipe opens when the tool opens it, and the
+// tool has read the first piece when the pipe holds no byte.
+[[noreturn]] void feed_in_two_pieces(const std::string& path,
+                                     const std::string& bytes, size_t first) {
+  signal(SIGPIPE, SIG_IGN);  // a tool that stops reading early
+  const int fd = open(path.c_str(), O_WRONLY);
+  if (fd < 0) _exit(1);
+  if (write(fd, bytes.data(), first) != static_cast<ssize_t>(first)) _exit(1);
+  int unread = 0;
+  while (ioctl(fd, FIONREAD, &unread) == 0 && unread > 0) usleep(1000);
+  const size_t rest = bytes.size() - first;
+  if (write(fd, bytes.data() + first, rest) != static_cast<ssize_t>(rest))
+    _exit(1);
+  _exit(0);
 }
 
 struct RunResult {
@@ -307,7 +331,8 @@ std::string rerun_lines(const Tool& tool, const std::string& program,
   const std::string in = shell_word(tool.input_name);
   const std::string out = shell_word(tool.output_name);
   std::string lines = "cd \"$(mktemp -d)\"\n";
-  if (c.input) lines += input_lines(c, in);
+  if (c.input && c.setup != Setup::input_in_two_pieces)
+    lines += input_lines(c, in);
   if (c.outcome.previous)
     lines += printf_command(previous_output) + " > " + out + "\n";
   switch (c.setup) {
@@ -332,6 +357,12 @@ std::string rerun_lines(const Tool& tool, const std::string& program,
     case Setup::input_links_to_itself:
       lines += "ln -s " + in + " " + in + "\n";
       break;
+    case Setup::input_in_two_pieces:
+      lines += "mkfifo " + in + "\n{ " +
+               printf_command(c.input->substr(0, c.first_piece)) +
+               "; sleep 1; " + printf_command(c.input->substr(c.first_piece)) +
+               "; } > " + in + " &\n";
+      break;
   }
   for (const std::string& word : launcher) lines += shell_word(word) + " ";
   lines += shell_word(program) + "; echo \"exit status $?\"\n";
@@ -352,6 +383,7 @@ const char* setup_name(Setup setup) {
     case Setup::input_links_absolute: return "input_links_absolute";
     case Setup::input_links_outward: return "input_links_outward";
     case Setup::input_links_to_itself: return "input_links_to_itself";
+    case Setup::input_in_two_pieces: return "input_in_two_pieces";
   }
   return "?";
 }
@@ -384,12 +416,21 @@ std::string kept_folder(const ProgramCase& c) {
 }
 
 // Copies the folder `from`, its links as links, to `to`, which is made anew.
+// A pipe is left out.
 void copy_folder(const std::string& from, const std::string& to) {
-  std::filesystem::remove_all(to);
-  std::filesystem::create_directories(to);
-  std::filesystem::copy(from, to,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::copy_symlinks);
+  namespace fs = std::filesystem;
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    const fs::path target = fs::path(to) / entry.path().filename();
+    if (entry.is_symlink()) {
+      fs::copy_symlink(entry.path(), target);
+    } else if (entry.is_directory()) {
+      copy_folder(entry.path(), target);
+    } else if (entry.is_regular_file()) {
+      fs::copy_file(entry.path(), target);
+    }
+  }
 }
 
 // Keeps case c's folder as it was set up, in `kept`/before, and a
@@ -401,6 +442,9 @@ void keep_before(const std::string& kept, const std::string& dir,
                  const std::vector<std::string>& launcher,
                  const ProgramCase& c) {
   copy_folder(dir, kept + "/before");
+  // The bytes that the pipe gives, as a file.
+  if (c.setup == Setup::input_in_two_pieces)
+    write_file(kept + "/before/" + tool.input_name, *c.input);
   std::string text = "name: " + c.name + "\ntool: " + tool.name +
                      "\ninput: " + tool.input_name +
                      "\noutput: " + tool.output_name +
@@ -442,7 +486,17 @@ void run_case(const Tool& tool, const std::string& program,
   const std::string memory_file = dir + ".peak";
   if (c.memory_kb != 0)
     launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
+  pid_t feeder = -1;
+  if (c.setup == Setup::input_in_two_pieces) {
+    feeder = fork();
+    if (feeder == 0)
+      feed_in_two_pieces(dir + "/" + tool.input_name, *c.input, c.first_piece);
+  }
   result.run = run_in(dir, program.c_str(), launcher);
+  if (feeder > 0) {
+    kill(feeder, SIGKILL);  // when the tool never opened its input
+    waitpid(feeder, nullptr, 0);
+  }
   result.output = read_file(dir + "/" + tool.output_name);
   if (!kept.empty()) keep_after(kept, dir, result.run);
   std::filesystem::remove_all(dir);
@@ -473,7 +527,7 @@ struct RerunOnFailure {
 
   ~RerunOnFailure() {
     if (failures_so_far() == failures_before) return;
-    ADD_FAILURE_AT(c.where.file_name(), static_cast<int>(c.where.line()))
+    ADD_FAILURE_AT(c.source_file, c.source_line)
         << c.name << ": to run it again by hand, in a shell:\n"
         << rerun_lines(tool, program, launcher, c);
   }
@@ -496,7 +550,9 @@ bool launcher_failed(const RunResult& run) {
          WEXITSTATUS(run.wait_status) == launcher_failure;
 }
 
-void check_case(const Tool& tool, const ProgramCase& c) {
+// Runs and checks case c; `standard_output`, when given, gets the run's.
+void check_case(const Tool& tool, const ProgramCase& c,
+                std::string* standard_output = nullptr) {
   std::string program = tool.path;
   std::vector<std::string> launcher = c.launcher;
   int attempts = 1;
@@ -518,8 +574,7 @@ void check_case(const Tool& tool, const ProgramCase& c) {
     attempts = launcher_attempts;
   }
   // A case that fails says where it is written and how to run it again.
-  const testing::ScopedTrace at_the_case(
-      c.where.file_name(), static_cast<int>(c.where.line()), c.name);
+  const testing::ScopedTrace at_the_case(c.source_file, c.source_line, c.name);
   const RerunOnFailure rerun{tool, program, launcher, c, failures_so_far()};
   const std::string kept = kept_folder(c);
   CaseRun result;
@@ -531,6 +586,7 @@ void check_case(const Tool& tool, const ProgramCase& c) {
                           std::to_string(attempts) + ")\n");
   }
   const RunResult& run = result.run;
+  if (standard_output != nullptr) *standard_output = run.standard_output;
   const std::optional<std::string>& output = result.output;
   if (attempts > 1) {
     ASSERT_FALSE(launcher_failed(run))
@@ -592,7 +648,20 @@ void check_program(const std::string& tool,
   const Tool* listed = listed_tool(tool);
   ASSERT_NE(listed, nullptr)
       << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
-  for (const ProgramCase& c : cases) check_case(*listed, c);
+  const char* only = getenv("SISVAL_CASE");
+  for (const ProgramCase& c : cases) {
+    if (only != nullptr && c.name.find(only) == std::string::npos) continue;
+    check_case(*listed, c);
+  }
+}
+
+std::string standard_output_of(const std::string& tool, const ProgramCase& c) {
+  const Tool* listed = listed_tool(tool);
+  EXPECT_NE(listed, nullptr)
+      << "no tool " << tool << " in " << SISVAL_TOOL_LIST;
+  std::string standard_output;
+  if (listed != nullptr) check_case(*listed, c, &standard_output);
+  return standard_output;
 }
 
 std::vector<ProgramCase> io_failure_cases(const std::string& good_input,

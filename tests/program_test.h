@@ -32,6 +32,9 @@
 // and one more failure there gives the shell lines that make its folder
 // again in a new directory and run the tool in it, launcher and all.
 //
+// With SISVAL_CASE set, check_program runs only the cases whose name holds
+// its text, as SISVAL_CASE="worked example" for the worked examples alone.
+//
 // With SISVAL_KEEP_CASES naming a directory, every case that runs is kept
 // there, passed or failed, in SUITE.TEST/NNN-NAME/ (NNN counts the cases of
 // the test from 001, NAME is the case's name with every byte but a letter
@@ -52,7 +55,6 @@
 #define TESTS_PROGRAM_TEST_H_
 
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,10 @@ enum class Setup {
   input_links_outward,
   // The input name links to itself.
   input_links_to_itself,
+  // The input name is a pipe (a FIFO), which gives the first `first_piece`
+  // bytes of the input and, once the tool has read them, the rest: the
+  // tool's first read comes back short of a block, with more to follow.
+  input_in_two_pieces,
 };
 
 struct ProgramCase {
@@ -119,9 +125,11 @@ struct ProgramCase {
   std::vector<std::string> launcher = {};  // a command that runs the tool
   long memory_kb = 0;  // when set, the most resident memory the run may use
   size_t input_repeat = 1;  // the input file holds `input` this many times
+  size_t first_piece = 0;   // for Setup::input_in_two_pieces
   // Where the case is written, which a failure names: its row, or the end
   // of its table where the compiler gives no more (GCC).
-  std::source_location where = std::source_location::current();
+  const char* source_file = __builtin_FILE();
+  int source_line = __builtin_LINE();
 };
 
 // A tool as the build's tool list gives it (tools.tsv, written by
@@ -158,6 +166,11 @@ const std::string& host_name();
 // the status as NNN.  A tool the list lacks fails the test.
 void check_program(const std::string& tool,
                    const std::vector<ProgramCase>& cases);
+
+// Runs case c on the listed tool `tool` as check_program does and returns
+// the run's standard output, for a test that compares two runs' failure
+// lines.
+std::string standard_output_of(const std::string& tool, const ProgramCase& c);
 
 // The input and output failures every tool meets in the same way.
 // `good_input` gives `good_output`; `bad_input` fails with `bad_status`

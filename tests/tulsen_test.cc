@@ -328,6 +328,22 @@ TEST(TulsenProgram, Limits) {
   check_both(expressions);
 }
 
+// Both sets can end unfinished, each found by a statement of its own, and
+// the failure line names the statement: the same code from two places.
+TEST(TulsenProgram, EachUnfinishedSetStopsWhereItIsRead) {
+  for (const char* tool : {letters, words}) {
+    const std::string first =
+        standard_output_of(tool, {.name = "the file ends in the first set",
+                                  .input = "{a,b",
+                                  .outcome = stops(100)});
+    const std::string second =
+        standard_output_of(tool, {.name = "the file ends in the second set",
+                                  .input = "{a}+{b",
+                                  .outcome = stops(100)});
+    EXPECT_NE(first, second) << tool << ": one location for both sets";
+  }
+}
+
 TEST(TulsenProgram, InputOutputFailures) {
   const std::string example = "{cow,ant,bee,ant}-{bee,cat}\r\n";
   check_each(io_failure_cases(example, "{n,o,w}\r\n", "{a,b", 100),
