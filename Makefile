@@ -5,17 +5,21 @@
 #                     (cmake --workflow --preset fast; some 2 s once built)
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
-#                     for another host (s390x, armhf, powerpc, mingw-w64,
-#                     wasi), emulated
+#                     for another host (s390x, armhf, arm64, riscv64,
+#                     powerpc, mingw-w64, wasi), emulated
 #   make check-hosts  the same for every host
+#   make check-fresh  make run, make check, make web, make check-hosts, make
+#                     package and fuzz/run in a fresh Debian 12 root, as root
 #   make check-slow   the tests of very large inputs
 #   make coverage     line and branch coverage of the tools and taskio
 #   make install PREFIX=DIR   the programs and their documents under DIR
 #   make uninstall    removes what the last make install put in place
-#   make package      a Debian package of the six programs (build/default/*.deb)
-#                     and, with the mingw-w64 cross compiler, a zip of the
-#                     Windows programs (build/mingw-w64/*.zip)
-#   make lint         clang-format and clang-tidy over the tree
+#   make package      the Debian packages of the programs for amd64, arm64 and
+#                     armhf (build/default/*.deb, build/arm64/*.deb,
+#                     build/armhf/*.deb) and a zip of the Windows programs
+#                     (build/mingw-w64/*.zip)
+#   make lint         clang-format and clang-tidy over the tree, mandoc's lint
+#                     over the manual pages
 #   make bench        instructions and wall time of the tools against their
 #                     floor (build/bench/latest.md)
 #   make web          the page that runs the programs in a browser
@@ -25,7 +29,7 @@ PRESET ?= default
 BUILD := build/$(PRESET)
 MAKEFLAGS += --no-print-directory
 
-HOSTS := s390x armhf powerpc mingw-w64 wasi
+HOSTS := s390x armhf arm64 riscv64 powerpc mingw-w64 wasi
 
 # What each target uses, as COMMAND:PACKAGE pairs for scripts/need-packages,
 # which installs what is missing when run as root and otherwise prints the
@@ -33,30 +37,38 @@ HOSTS := s390x armhf powerpc mingw-w64 wasi
 BUILD_NEEDS := cmake:cmake ninja:ninja-build g++:g++
 TEST_NEEDS := /usr/include/gtest/gtest.h:libgtest-dev strace:strace \
 	unix2dos:dos2unix
-HOST_NEEDS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu \
-	qemu-s390x-static:qemu-user-static
-HOST_NEEDS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf \
-	qemu-arm-static:qemu-user-static
-HOST_NEEDS_powerpc := powerpc-linux-gnu-g++:g++-powerpc-linux-gnu \
-	qemu-ppc-static:qemu-user-static
-HOST_NEEDS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
-	/usr/lib/wine/wine64:wine64
+# Each host's cross compiler, and what its programs run under.
+CROSS_s390x := s390x-linux-gnu-g++:g++-s390x-linux-gnu
+CROSS_armhf := arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
+CROSS_arm64 := aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
+CROSS_riscv64 := riscv64-linux-gnu-g++:g++-riscv64-linux-gnu
+CROSS_powerpc := powerpc-linux-gnu-g++:g++-powerpc-linux-gnu
+CROSS_mingw-w64 := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+HOST_NEEDS_s390x := $(CROSS_s390x) qemu-s390x-static:qemu-user-static
+HOST_NEEDS_armhf := $(CROSS_armhf) qemu-arm-static:qemu-user-static
+HOST_NEEDS_arm64 := $(CROSS_arm64) qemu-aarch64-static:qemu-user-static
+HOST_NEEDS_riscv64 := $(CROSS_riscv64) qemu-riscv64-static:qemu-user-static
+HOST_NEEDS_powerpc := $(CROSS_powerpc) qemu-ppc-static:qemu-user-static
+HOST_NEEDS_mingw-w64 := $(CROSS_mingw-w64) /usr/lib/wine/wine64:wine64
 # The WebAssembly programs are the page's, built and run with what it needs.
 HOST_NEEDS_wasi := $(shell cat web/needs)
+# The page's test builds the page and drives it in the browsers listed.
+PAGE_TEST_NEEDS := $(HOST_NEEDS_wasi) $(shell cat web/test_needs)
 NEEDS = $(BUILD_NEEDS)
-# The slow tests run jobs across machines: two ssh hosts and GNU parallel,
-# and a one-node Slurm cluster.
+# The slow tests also run jobs across machines: two ssh hosts and GNU
+# parallel, and a one-node Slurm cluster.
 SLOW_NEEDS := /usr/sbin/sshd:openssh-server ssh:openssh-client parallel:parallel \
 	rsync:rsync /usr/sbin/munged:munge /usr/sbin/slurmctld:slurmctld \
 	/usr/sbin/slurmd:slurmd sbatch:slurm-client
-check check-fast check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
-	$(foreach host,$(HOST),$(HOST_NEEDS_$(host)))
-check-slow: NEEDS += $(SLOW_NEEDS)
+check: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
+	$(if $(HOST),$(foreach host,$(HOST),$(HOST_NEEDS_$(host))),$(PAGE_TEST_NEEDS))
+check-fast: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS)
+check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) $(SLOW_NEEDS)
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 
-.PHONY: build run check check-fast check-hosts check-slow coverage bench \
-	install uninstall package lint clean web
+.PHONY: build run check check-fast check-hosts check-slow check-fresh coverage \
+	bench install uninstall package lint clean web
 
 # The presets build with Ninja, which runs as many jobs as the machine has
 # processors; the tests run as many at once.
@@ -138,32 +150,47 @@ uninstall:
 	  if [ -d "$$doc" ]; then find "$$doc" -depth -type d -empty -delete; fi
 	rm $(MANIFEST)
 
+# The README's commands and the other targets on a plain Debian 12 made by
+# debootstrap, each fetching what it needs (scripts/check-fresh).
+check-fresh:
+	scripts/check-fresh
+
 # The package's times are those of the last commit, so two packages of one
 # commit are the same byte for byte.
 COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
 EPOCH := $(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME))
-MINGW := x86_64-w64-mingw32-g++-posix
 
-# Both packages carry the page that make web builds; the Windows zip's
-# manual is made by mandoc, which make web fetches as well.
+# The Debian packages: amd64 from the default build and, cross-built, arm64
+# (ARM servers, a Raspberry Pi with a 64-bit system) and armhf (a Raspberry
+# Pi with a 32-bit system), each in its build folder; then the Windows zip.
+# All carry the page that make web builds; the zip's manual is made by
+# mandoc, which make web fetches as well.
+DEB_HOSTS := arm64 armhf
+package: NEEDS = $(BUILD_NEEDS) $(HOST_NEEDS_wasi) \
+	$(foreach host,$(DEB_HOSTS) mingw-w64,$(CROSS_$(host)))
 package: build web
 	cd $(BUILD) && $(EPOCH) cpack -G DEB
-	@if command -v $(MINGW) >/dev/null 2>&1; then \
-	  cmake --preset mingw-w64 && \
-	  cmake --build --preset mingw-w64 && \
-	  cd build/mingw-w64 && $(EPOCH) cpack -G ZIP; \
-	else \
-	  echo "make package: no Windows zip without $(MINGW)" \
-	    "(apt-get install g++-mingw-w64-x86-64-posix)"; \
-	fi
+	@for host in $(DEB_HOSTS); do \
+	  echo "== make package: $$host"; \
+	  cmake --preset $$host >/dev/null && cmake --build --preset $$host && \
+	  (cd build/$$host && $(EPOCH) cpack -G DEB) || exit 1; \
+	done
+	cmake --preset mingw-w64 >/dev/null
+	cmake --build --preset mingw-w64
+	cd build/mingw-w64 && $(EPOCH) cpack -G ZIP
 
-# clang-tidy reads the compile commands of the default build.
+# clang-tidy reads the compile commands of the default build; the manual
+# pages' lint checks their cross references against the pages of sed and
+# dos2unix.
+LINT_NEEDS := clang-format:clang-format clang-tidy:clang-tidy mandoc:mandoc \
+	unix2dos:dos2unix
+lint: NEEDS = $(BUILD_NEEDS) $(LINT_NEEDS)
 lint:
-	@scripts/need-packages $(BUILD_NEEDS) clang-format:clang-format \
-	  clang-tidy:clang-tidy
+	@scripts/need-packages $(NEEDS)
 	cmake --preset default >/dev/null
 	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p build/default --quiet 2>/dev/null
+	man/lint
 
 clean:
 	rm -rf build

@@ -65,26 +65,37 @@ else()
   add_custom_target(debian_changelog ALL DEPENDS ${made_dir}/changelog.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/package/copyright ${made_dir}/changelog.gz
           DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
-  # lintian's overrides, one for each program of the tool list, with the
-  # reason above them, which lintian shows beside each.
-  get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
-  set(overrides [[
+  # lintian's override, with the reason above it, which lintian shows beside
+  # it: for every program in usr/bin, whatever the install puts there.
+  file(WRITE ${made_dir}/lintian-overrides [[
 # The programs are linked statically on purpose: a run then costs about
 # what the system needs to start a process, with no dynamic loader to map and
 # relocate libraries, and the programs are run by the thousand in batch.  The
 # C library and compiler runtime they contain are named in Built-Using.
+sisval: statically-linked-binary [usr/bin/*]
 ]])
-  foreach(tool IN LISTS tools)
-    string(APPEND overrides
-           "${PROJECT_NAME}: statically-linked-binary [usr/bin/${tool}]\n")
-  endforeach()
-  file(WRITE ${made_dir}/lintian-overrides "${overrides}")
   install(FILES ${made_dir}/lintian-overrides
           DESTINATION share/lintian/overrides RENAME ${PROJECT_NAME}
           COMPONENT debian EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
+
+  # A package cross-built for another host is of that host's architecture,
+  # Debian's name for the multiarch triplet of the compiler's libraries;
+  # CPack would otherwise take this machine's from dpkg.
+  if(CMAKE_CROSSCOMPILING)
+    set(architectures aarch64-linux-gnu=arm64 arm-linux-gnueabihf=armhf
+        riscv64-linux-gnu=riscv64 s390x-linux-gnu=s390x powerpc-linux-gnu=powerpc)
+    list(FILTER architectures INCLUDE REGEX "^${CMAKE_LIBRARY_ARCHITECTURE}=")
+    if(architectures)
+      string(REGEX REPLACE "^.*=" "" CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architectures})
+    else()
+      message(WARNING "no Debian architecture known for "
+                      "\"${CMAKE_LIBRARY_ARCHITECTURE}\": cpack -G DEB would "
+                      "name this machine's")
+    endif()
+  endif()
 
   # Built-Using: the source packages of the C library and runtime in the static
   # programs.  CPack has no variable for it; the Source field's second line.

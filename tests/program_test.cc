@@ -20,9 +20,9 @@ namespace {
 
 constexpr unsigned run_limit_seconds = 60;  // a tool that hangs is killed
 // Runs of a case under a host's launcher before its failures count against
-// the case: wine under load has been seen to exit 1 once in thousands.
+// the case: wine under load has been seen to exit 1 once in thousands, and
+// its loader to end with 127 on a failed assertion at exit.
 constexpr int launcher_attempts = 5;
-constexpr int launcher_failure = 1;  // the exit status no tool gives
 
 // Splits a line of a tool list into its fields, joined by TABs.
 std::vector<std::string> list_fields(const std::string& line) {
@@ -135,6 +135,28 @@ void make_link(const std::string& target, const std::string& name) {
   ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
 }
 
+// The file that a link of `setup` leads to, named within the directory.
+constexpr const char* elsewhere = "elsewhere";
+
+bool output_links(Setup setup) {
+  return setup == Setup::output_links_absolute ||
+         setup == Setup::output_links_outward;
+}
+
+// Moves `name` to the directory's file elsewhere, when there is one, and
+// links `name` there: by its absolute path when `absolute`, otherwise out
+// through ".." and back in by the directory's name.
+void link_elsewhere(const std::string& dir, const std::string& name,
+                    bool absolute) {
+  const std::string moved = dir + "/" + elsewhere;
+  if (access(name.c_str(), F_OK) == 0) {
+    ASSERT_EQ(rename(name.c_str(), moved.c_str()), 0) << name;
+  }
+  const std::string outward =
+      "../" + std::filesystem::path(dir).filename().string() + "/" + elsewhere;
+  make_link(absolute ? moved : outward, name);
+}
+
 void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
   const std::string input = dir + "/" + tool.input_name;
   const std::string output = dir + "/" + tool.output_name;
@@ -154,17 +176,11 @@ void prepare(const std::string& dir, const Tool& tool, const ProgramCase& c) {
     case Setup::output_into_missing_directory:
       make_link("missing/" + std::string(tool.output_name), output);
       break;
-    case Setup::input_links_absolute:
-      ASSERT_EQ(rename(input.c_str(), (dir + "/elsewhere").c_str()), 0);
-      make_link(dir + "/elsewhere", input);
-      break;
-    case Setup::input_links_outward:
-      ASSERT_EQ(rename(input.c_str(), (dir + "/elsewhere").c_str()), 0);
-      make_link(
-          "../" + std::filesystem::path(dir).filename().string() + "/elsewhere",
-          input);
-      break;
+    case Setup::input_links_absolute: link_elsewhere(dir, input, true); break;
+    case Setup::input_links_outward: link_elsewhere(dir, input, false); break;
     case Setup::input_links_to_itself: make_link(tool.input_name, input); break;
+    case Setup::output_links_absolute: link_elsewhere(dir, output, true); break;
+    case Setup::output_links_outward: link_elsewhere(dir, output, false); break;
     case Setup::input_in_two_pieces:
       ASSERT_EQ(mkfifo(input.c_str(), 0644), 0) << input;
       break;
@@ -357,6 +373,15 @@ std::string rerun_lines(const Tool& tool, const std::string& program,
     case Setup::input_links_to_itself:
       lines += "ln -s " + in + " " + in + "\n";
       break;
+    case Setup::output_links_absolute:
+      lines += "{ [ ! -e " + out + " ] || mv " + out +
+               " elsewhere; } && ln -s \"$PWD/elsewhere\" " + out + "\n";
+      break;
+    case Setup::output_links_outward:
+      lines += "{ [ ! -e " + out + " ] || mv " + out +
+               " elsewhere; } && ln -s \"../${PWD##*/}/elsewhere\" " + out +
+               "\n";
+      break;
     case Setup::input_in_two_pieces:
       lines += "mkfifo " + in + "\n{ " +
                printf_command(c.input->substr(0, c.first_piece)) +
@@ -366,7 +391,7 @@ std::string rerun_lines(const Tool& tool, const std::string& program,
   }
   for (const std::string& word : launcher) lines += shell_word(word) + " ";
   lines += shell_word(program) + "; echo \"exit status $?\"\n";
-  lines += "od -c " + out + "\n";
+  lines += "od -c " + (output_links(c.setup) ? elsewhere : out) + "\n";
   return lines;
 }
 
@@ -383,6 +408,8 @@ const char* setup_name(Setup setup) {
     case Setup::input_links_absolute: return "input_links_absolute";
     case Setup::input_links_outward: return "input_links_outward";
     case Setup::input_links_to_itself: return "input_links_to_itself";
+    case Setup::output_links_absolute: return "output_links_absolute";
+    case Setup::output_links_outward: return "output_links_outward";
     case Setup::input_in_two_pieces: return "input_in_two_pieces";
   }
   return "?";
@@ -497,7 +524,8 @@ void run_case(const Tool& tool, const std::string& program,
     kill(feeder, SIGKILL);  // when the tool never opened its input
     waitpid(feeder, nullptr, 0);
   }
-  result.output = read_file(dir + "/" + tool.output_name);
+  result.output = read_file(
+      dir + "/" + (output_links(c.setup) ? elsewhere : tool.output_name));
   if (!kept.empty()) keep_after(kept, dir, result.run);
   std::filesystem::remove_all(dir);
   if (c.memory_kb != 0) {
@@ -545,11 +573,6 @@ void note_launcher_failure(const std::string& line) {
   close(fd);
 }
 
-bool launcher_failed(const RunResult& run) {
-  return WIFEXITED(run.wait_status) &&
-         WEXITSTATUS(run.wait_status) == launcher_failure;
-}
-
 // Runs and checks case c; `standard_output`, when given, gets the run's.
 void check_case(const Tool& tool, const ProgramCase& c,
                 std::string* standard_output = nullptr) {
@@ -580,17 +603,20 @@ void check_case(const Tool& tool, const ProgramCase& c,
   CaseRun result;
   for (int attempt = 1; attempt <= attempts; attempt++) {
     run_case(tool, program, launcher, c, kept, result);
-    if (attempts == 1 || !launcher_failed(result.run)) break;
-    note_launcher_failure(c.name + ": the launcher exited 1 (run " +
-                          std::to_string(attempt) + " of " +
+    const RunResult& run = result.run;
+    if (attempts == 1 || !launcher_failed(run.wait_status, run.standard_output))
+      break;
+    note_launcher_failure(c.name + ": the launcher exited " +
+                          std::to_string(WEXITSTATUS(run.wait_status)) +
+                          " (run " + std::to_string(attempt) + " of " +
                           std::to_string(attempts) + ")\n");
   }
   const RunResult& run = result.run;
   if (standard_output != nullptr) *standard_output = run.standard_output;
   const std::optional<std::string>& output = result.output;
   if (attempts > 1) {
-    ASSERT_FALSE(launcher_failed(run))
-        << c.name << ": the launcher exited 1 in all " << attempts << " runs";
+    ASSERT_FALSE(launcher_failed(run.wait_status, run.standard_output))
+        << c.name << ": the launcher failed in all " << attempts << " runs";
   }
 
   ASSERT_TRUE(WIFEXITED(run.wait_status))
@@ -642,6 +668,12 @@ void expect_a_row_per_tool(const std::string& table,
 }
 
 const std::string& host_name() { return host().name; }
+
+bool launcher_failed(int wait_status, const std::string& standard_output) {
+  if (!WIFEXITED(wait_status) || !standard_output.empty()) return false;
+  const int status = WEXITSTATUS(wait_status);
+  return status == 1 || status == 127;
+}
 
 void check_program(const std::string& tool,
                    const std::vector<ProgramCase>& cases) {

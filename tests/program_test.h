@@ -23,10 +23,10 @@
 // its name and run through the launcher.
 // A case whose Setup the host cannot meet (see host_lacks in
 // program_test.cc) is skipped there, with a line on standard output that
-// says so.  No program of the suite exits with 1, so there an exit status of
-// 1 is the launcher's own failure: the run is repeated, and a launcher that
-// keeps failing fails the case.  Each repeat is noted on standard error and,
-// when the environment names one, in the file SISVAL_HOST_RETRY_LOG.
+// says so.  A run that the launcher failed (see launcher_failed) is
+// repeated, and a launcher that keeps failing fails the case.  Each repeat
+// is noted on standard error and, when the environment names one, in the
+// file SISVAL_HOST_RETRY_LOG.
 //
 // A case that fails is reported with its name at the place it is written,
 // and one more failure there gives the shell lines that make its folder
@@ -111,6 +111,11 @@ enum class Setup {
   input_links_outward,
   // The input name links to itself.
   input_links_to_itself,
+  // The output name links in the same two ways to a file elsewhere in the
+  // directory, which holds the previous output when the Outcome has one and
+  // is the file the Outcome's output describes.
+  output_links_absolute,
+  output_links_outward,
   // The input name is a pipe (a FIFO), which gives the first `first_piece`
   // bytes of the input and, once the tool has read them, the rest: the
   // tool's first read comes back short of a block, with more to follow.
@@ -155,6 +160,13 @@ const Tool* listed_tool(const std::string& name);
 // of the table, or a row for a tool that the build lacks, fails loudly.
 void expect_a_row_per_tool(const std::string& table,
                            const std::vector<std::string>& rows);
+
+// True when a run under a host's launcher ended as the launcher fails, not
+// as a program does: status 1 (which no program gives; wine under load,
+// scripts/wasi-run) or 127 (wine's loader failing at exit), each with
+// nothing on standard output, where a program that fails always writes its
+// failure line.
+bool launcher_failed(int wait_status, const std::string& standard_output);
 
 // The host whose programs are under test, by the name of its build folder
 // ("wasi" for build/wasi/tools.tsv); empty for the native programs.
