@@ -1,6 +1,7 @@
-"""The tables of bench/run: python3 bench/table.py ROWS TIMES ROUNDS MARKDOWN.
-ROWS as bench/run writes it; TIMES a line per row and round: row (from 1),
-round, seconds.  A row's time is the median of its rounds; its ratio to the row
+"""The tables of bench/run: python3 bench/table.py ROWS TIMES ROUNDS MARKDOWN
+[PAGE].  ROWS as bench/run writes it; TIMES a line per row and round: row
+(from 1), round, seconds; PAGE the page's rows as bench/page.mjs prints them
+(label, milliseconds, goal in milliseconds), when there are any.  A row's time is the median of its rounds; its ratio to the row
 it is measured against, the median of the rounds' ratios (times moments apart)."""
 import datetime
 import os
@@ -77,5 +78,20 @@ def main():
                       "machine (127.0.0.2 and 127.0.0.3), their connections shared; runs/s\n"
                       "counts the jobs done a second.\n\n")
             show(["case", "wall time", "runs/s", "goal", "met"], "lrrll", remote, out)
+        page = [line.rstrip("\n").split("\t") for line in open(sys.argv[5])] \
+            if len(sys.argv) > 5 else []
+        if page:
+            lines = [[label, f"{float(ms):,.1f} ms", f"<= {float(goal):,.0f} ms",
+                      "yes" if float(ms) <= float(goal) else "NO"]
+                     for label, ms, goal in page]
+            met_page = sum(line[3] == "yes" for line in lines)
+            out.write("\nThe page in headless Chromium (bench/page.mjs): a keystroke "
+                      "from its key to the\nframe after the page took it, the median of "
+                      "40; the jobs from picking the zip\nto the saved result zip, the "
+                      "median of 3.\n\n")
+            print()
+            show(["case", "time", "goal", "met"], "lrll", lines, out)
+            print(f"\n{met_page} of {len(lines)} page goals met")
+            out.write(f"\n{met_page} of {len(lines)} page goals met.\n")
 
 main()

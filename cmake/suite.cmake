@@ -99,19 +99,14 @@ endfunction()
 # tests, the scripts (examples/run, fuzz/run, bench/run, tests/host_check,
 # .ci/run, package/check_windows_zip) and the page read it, so a tool is
 # named here and in its own folder only.
-# BUILD_DIR/tools.txt, "tool program" a line, is the first two fields alone,
-# kept for the readers that have not moved to tools.tsv yet.
 function(write_tool_list)
   get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
   set(lines "")
-  set(pairs "")
   foreach(tool IN LISTS tools)
     get_property(fields GLOBAL PROPERTY SUITE_TOOL_${tool})
     string(APPEND lines "${tool}\t$<TARGET_FILE:${tool}>\t${fields}\n")
-    string(APPEND pairs "${tool} $<TARGET_FILE:${tool}>\n")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.tsv CONTENT "${lines}")
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.txt CONTENT "${pairs}")
   # A build for another host also names the emulator its programs run under.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)

@@ -1,15 +1,18 @@
 // Builds the one self-contained page, sisval.html: the page's HTML with its
-// style sheet, its script (bundled by esbuild with the WASI layer), the six
-// WebAssembly modules, the examples, the manual pages (mandoc's HTML) and
-// the README's tables of what the programs compute and what each exit
-// status means.  The same sources give the same bytes.
+// style sheet, its script (bundled by esbuild with the WASI layer and the
+// zip library), the six WebAssembly modules, the examples, the manual pages
+// (mandoc's HTML), the README's tables of what the programs compute and
+// what each exit status means, and the licence notice of every library the
+// script bundles (each must be in package/copyright as well).  The same
+// sources give the same bytes.
 //   node web/build.mjs WASI_BUILD OUTPUT
-// WASI_BUILD is the build folder of the wasi preset; its tools.txt lists the
-// modules.
+// WASI_BUILD is the build folder of the wasi preset: its tools.tsv lists
+// the tools (name, module, task, input and output file, example), and its
+// statuses.tsv is the README's table of what each exit status means.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
@@ -66,26 +69,32 @@ const readme = read("README.md");
 const computes = new Map(
   readme_table(readme, "| program | computes |").map((row) => [row[0], row[1]]),
 );
-const statuses = readme_table(readme, "| status | meaning |").map((row) =>
-  row.slice(0, 2),
-);
+const tsv = (path) =>
+  read(join(wasi_build, path))
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => line.split("\t"));
+const statuses = tsv("statuses.tsv").map((row) => row.slice(0, 2));
 
 const programs = [];
-for (const line of read(join(wasi_build, "tools.txt")).trim().split("\n")) {
-  const [name, path] = line.split(" ");
-  // tulsen_letters and tulsen_words share the task tulsen.
-  const task = name.split("_")[0];
+for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
   if (!computes.has(name)) throw new Error(`README.md does not describe ${name}`);
   programs.push({
     name,
-    input: `${task}.sis`,
-    output: `${task}.val`,
+    task,
+    input,
+    output,
     computes: computes.get(name),
-    example: readFileSync(resolve(root, `examples/${task}/${task}.sis`)).toString("base64"),
+    example: readFileSync(example).toString("base64"),
     wasm: readFileSync(path).toString("base64"),
   });
 }
 programs.sort((a, b) => (a.name < b.name ? -1 : 1));
+
+// The editor adds its own style sheet as a <style> element, which the
+// content security policy lets in by this nonce.  The page is a file, with
+// nothing put into it when it is opened, so one nonce serves every copy.
+const style_nonce = createHash("sha256").update("sisval editor").digest("base64").slice(0, 22);
 
 // The data the script imports as "sisval:data".
 const data_plugin = {
@@ -98,13 +107,15 @@ const data_plugin = {
     build.onLoad({ filter: /.*/, namespace: "sisval" }, () => ({
       contents:
         `export const programs = ${JSON.stringify(programs)};\n` +
-        `export const statuses = ${JSON.stringify(statuses)};\n`,
+        `export const statuses = ${JSON.stringify(statuses)};\n` +
+        `export const style_nonce = ${JSON.stringify(style_nonce)};\n`,
       loader: "js",
     }));
   },
 };
 
 const bundle = await esbuild.build({
+  metafile: true,
   entryPoints: [join(web, "view.js")],
   bundle: true,
   format: "esm",
@@ -116,6 +127,44 @@ const bundle = await esbuild.build({
   plugins: [data_plugin],
 });
 const script = bundle.outputFiles[0].text.trim();
+
+// The npm packages whose code the script holds, from esbuild's account of
+// what each input gave the output, each with its licence notice.
+const escape_html = (text) =>
+  text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+const copyright = read("package/copyright");
+const bundled = new Map();
+const [output_meta] = Object.values(bundle.metafile.outputs);
+for (const [path, { bytesInOutput }] of Object.entries(output_meta.inputs)) {
+  if (bytesInOutput === 0) continue;
+  const found = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(path);
+  if (found === null || bundled.has(found[1])) continue;
+  const folder = join(web, "node_modules", found[1]);
+  const meta = JSON.parse(readFileSync(join(folder, "package.json"), "utf8"));
+  // A package offered under MIT or another licence is used under MIT.
+  const notice = ["LICENSE", "LICENSE-MIT", "LICENSE.md"]
+    .map((name) => join(folder, name))
+    .find((path) => existsSync(path));
+  if (notice === undefined) throw new Error(`${meta.name} has no MIT licence file`);
+  if (!copyright.includes(`${meta.name} ${meta.version}`)) {
+    throw new Error(`package/copyright does not name ${meta.name} ${meta.version}`);
+  }
+  bundled.set(meta.name, { meta, notice: readFileSync(notice, "utf8").trim() });
+}
+const about =
+  `<p>sisval ${escape_html(read("CMakeLists.txt").match(/VERSION ([0-9.]+)/)[1])}, ` +
+  `under the MIT licence:</p>\n<pre class="notice" tabindex="0">${escape_html(read("LICENSE").trim())}</pre>\n` +
+  [...bundled.values()]
+    .sort((a, b) => (a.meta.name < b.meta.name ? -1 : 1))
+    .map(
+      ({ meta, notice }) =>
+        `<p>The page's script holds ${escape_html(meta.name)} ${escape_html(meta.version)}, ` +
+        (meta.license === "MIT"
+          ? "under the MIT licence:</p>\n"
+          : `licensed ${escape_html(meta.license)}, used under MIT:</p>\n`) +
+        `<pre class="notice" tabindex="0">${escape_html(notice)}</pre>`,
+    )
+    .join("\n");
 const style = readFileSync(join(web, "sisval.css"), "utf8").trim();
 if (script.includes("</script")) throw new Error("the script holds </script");
 
@@ -126,7 +175,7 @@ const sha256 = (text) =>
 const csp = [
   "default-src 'none'",
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
-  `style-src ${sha256(style)}`,
+  `style-src ${sha256(style)} 'nonce-${style_nonce}'`,
   "connect-src 'none'",
   "img-src 'none'",
   "base-uri 'none'",
@@ -139,7 +188,7 @@ const options = programs
 const manuals = programs
   .map(
     (p) =>
-      `<div class="manual" data-program="${p.name}" hidden>\n` +
+      `<div class="manual" data-program="${p.name}">\n` +
       `${manual(p.name, 1)}</div>`,
   )
   .join("\n");
@@ -151,6 +200,7 @@ const parts = new Map([
   ["@OPTIONS@", options],
   ["@MANUALS@", manuals],
   ["@CONVENTIONS@", conventions],
+  ["@ABOUT@", about],
   ["@SCRIPT@", script],
 ]);
 // One pass, so that no part's text is read for another's marker.

@@ -1,30 +1,39 @@
-// Drives the built page, opened from the disk, in headless Chromium as a
-// user does, by its labels, and checks each case against the native
-// program run in a fresh folder on the same bytes: the output file's bytes,
-// the exit status and the failure line.  Also: the page's address restores
-// a shared case, a file over 64 MB is refused, the page asks for nothing
-// beyond itself, logs no error, has no serious accessibility fault in light
-// or dark, and fits a phone's width.  Prints each tool's time from Run to
-// result, and leaves screenshots in the page's folder.
-//   node web/page_test.mjs NATIVE_BUILD PAGE
-// The browser is $CHROMIUM, or chromium from the PATH.
+// Drives the built page, opened from the disk, in headless Chromium and
+// Firefox as a user does, by its labels, and checks each case against the
+// native program run in a fresh folder on the same bytes: the output file's
+// bytes, the exit status and the failure line.  Then, in Chromium, each
+// behaviour of the page by name: the input each program keeps, the result
+// that follows the input, the address that follows the case, the byte
+// rule, the folder's options, many jobs from a zip, the layout at a
+// phone's and a desktop's width, the page without JavaScript, damaged
+// links, and accessibility.  Leaves screenshots in the page's folder.
+//   node web/page_test.mjs NATIVE_BUILD PAGE [KEPT_CASES]
+// KEPT_CASES is a folder of the whole-program tables' cases as the tests
+// keep them (SISVAL_KEEP_CASES): each plain case's folder before its run
+// goes to the jobs mode in a zip, and must come back as the folder after
+// the native run, with its status and failure line in the joblog.
+// The browsers are $CHROMIUM and $FIREFOX, or chromium and firefox-esr from
+// the PATH.
 
 import { spawnSync } from "node:child_process";
 import {
+  existsSync,
+  mkdirSync,
   mkdtempSync,
   readFileSync,
+  readdirSync,
   rmSync,
   writeFileSync,
-  existsSync,
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 import { AxePuppeteer } from "@axe-core/puppeteer";
+import { unzipSync, zipSync } from "fflate";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const [native_build, page_path] = process.argv.slice(2);
+const [native_build, page_path, kept_cases] = process.argv.slice(2);
 const page_url = pathToFileURL(resolve(page_path)).href;
 const started = Date.now();
 
@@ -35,18 +44,65 @@ function check(ok, what) {
     console.log(`FAIL: ${what}`);
   }
 }
+const seconds = () => `${((Date.now() - started) / 1000).toFixed(1)} s`;
+const section = (name) => console.log(`-- ${name} (${seconds()})`);
 
 const bytes = (text) => Buffer.from(text, "latin1");
 const crlf = (text) => text.replace(/\n/g, "\r\n");
-const example = (task) => readFileSync(join(root, `examples/${task}/${task}.sis`));
-const task_of = (tool) => tool.split("_")[0];
+const latin1 = (data) => {
+  if (data === null) return "none";
+  const text = JSON.stringify(data.subarray(0, 120).toString("latin1"));
+  return data.length > 120 ? `${text}… (${data.length} bytes)` : text;
+};
+const same_bytes = (a, b) => (a === null || b === null ? a === b : Buffer.compare(a, b) === 0);
 
-// The cases.  `typed` is typed into the text area (its line ends become CR
-// LF unless `lf`); `file` is loaded as a file; `ctrl_z` types `typed`, then
-// the Ctrl-Z button, then `after`.  `sent` is the bytes the program gets,
-// `stops` the status the case is made to reach.  A case with `keys` is run
-// by Ctrl+Enter, not the Run button; the one with `share` is the case
-// shared as a link.
+// The tools, from the build's list: name, native program, task, input and
+// output file, example and largest input.
+const tools = new Map(
+  readFileSync(join(native_build, "tools.tsv"), "utf8")
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => line.split("\t"))
+    .map(([name, program, task, input, output, example, largest]) => [
+      name,
+      { program, task, input, output, example, largest },
+    ]),
+);
+const programs = [...tools.keys()].sort();
+const example = (tool) => readFileSync(tools.get(tool).example);
+
+// Runs `tool` natively in a fresh folder that holds `files` (name to
+// bytes); returns the status, the failure line without CR LF and the
+// folder's files afterwards.
+function run_native_folder(tool, files) {
+  const folder = mkdtempSync(join(tmpdir(), "sisval-page-"));
+  for (const [name, data] of files) writeFileSync(join(folder, name), data);
+  const run = spawnSync(tools.get(tool).program, [], { cwd: folder });
+  const after = new Map(readdirSync(folder).map((name) => [name, readFileSync(join(folder, name))]));
+  rmSync(folder, { recursive: true });
+  return {
+    status: run.status,
+    failure: run.stdout.toString("latin1").replace(/\r\n$/, ""),
+    files: after,
+  };
+}
+
+// The same for one input (null: none) and an earlier output (null: none).
+function run_native(tool, sent, earlier = null) {
+  const { input, output } = tools.get(tool);
+  const files = new Map();
+  if (sent !== null) files.set(input, sent);
+  if (earlier !== null) files.set(output, earlier);
+  const run = run_native_folder(tool, files);
+  return { ...run, output: run.files.get(output) ?? null };
+}
+
+// The cases.  `typed` is typed into the text area, its line ends the
+// page's CR LF unless `lf`; `file` is loaded as a file; with `ctrl_z` the
+// Ctrl-Z button is pressed after the typing, then `after` is typed.  `sent`
+// is the bytes the program must get and `status` the exit status the case
+// is made for.  A case with `keys` is run by Ctrl+Enter, one without by the
+// Run button; `firefox` cases run in Firefox too.
 const letter = (n) => String.fromCharCode(97 + Math.floor(n));
 const words = Array.from({ length: 51 }, (_, i) => `w${letter(i / 26)}${letter(i % 26)}`);
 const chain = (count) => {
@@ -54,54 +110,58 @@ const chain = (count) => {
   for (let i = 2; i <= count; i++) text += `${i} ${i - 1} ${i}\r\n`;
   return text;
 };
-const programs = ["brisel", "gorlin", "kavomi", "kintra", "tulsen_letters", "tulsen_words"];
 const cases = [];
 for (const tool of programs) {
-  cases.push({ tool, name: "example", sent: example(task_of(tool)), stops: 0, timed: true });
+  cases.push({ tool, name: "example", file: example(tool), sent: example(tool), status: 0, firefox: true });
 }
-const typed = (tool, name, text, stops, more) =>
-  cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), stops, ...more });
-const loaded = (tool, name, data, stops, more) =>
-  cases.push({ tool, name, file: bytes(data), sent: bytes(data), stops, ...more });
+const typed = (tool, name, text, status, more) =>
+  cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), status, ...more });
+const loaded = (tool, name, data, status, more) =>
+  cases.push({ tool, name, file: bytes(data), sent: bytes(data), status, ...more });
 // The checked-in largest inputs, loaded as files.
 for (const tool of programs) {
-  const task = task_of(tool);
-  const file = task === "tulsen" ? `largest_${tool.split("_")[1]}.sis` : "largest.sis";
-  const data = readFileSync(join(root, `examples/${task}/${file}`), "latin1");
-  loaded(tool, "largest input", data, 0);
+  loaded(tool, "largest input", readFileSync(tools.get(tool).largest, "latin1"), 0);
 }
-// More than the text area shows: the run still takes every byte.
+// More than the text area holds: the run still takes every byte.
 loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
-typed("brisel", "bad number", "2024 3 1x\n", 106, { keys: true });
+typed("brisel", "bad number", "2024 3 1x\n", 106, { keys: true, firefox: true });
 typed("brisel", "month 14", "2024 14 1\n", 201);
 cases.push({
   tool: "brisel",
-  name: "Ctrl-Z typed by the button",
+  name: "Ctrl-Z typed by the button, then more text",
   typed: "2000 3 1",
   ctrl_z: true,
   after: " x\n",
   sent: bytes("2000 3 1\x1a x\r\n"),
-  stops: 0,
+  status: 0,
+});
+cases.push({
+  tool: "brisel",
+  name: "Ctrl-Z by the button, pressed last",
+  typed: "2000 3 1\n1999",
+  ctrl_z: true,
+  after: "",
+  sent: bytes("2000 3 1\r\n1999\x1a"),
+  status: 0,
 });
 cases.push({
   tool: "gorlin",
-  name: "example with lone LF line ends",
+  name: "typed with LF alone line ends",
   typed: "3 6\n0 1\n",
   lf: true,
   sent: bytes("3 6\n0 1\n"),
-  stops: 0,
+  status: 0,
 });
-typed("gorlin", "bad number", "3 6\n0 1x\n", 106, { keys: true });
+typed("gorlin", "bad number", "3 6\n0 1x\n", 106, { keys: true, firefox: true });
 typed("gorlin", "draws above 9", "10 6\n0 1\n", 201);
-typed("kavomi", "bad cost", "1 2 x 4 5 6\nfeeble ox!\n", 106);
+typed("kavomi", "bad cost", "1 2 x 4 5 6\nfeeble ox!\n", 106, { firefox: true });
+typed("kavomi", "characters 128 to 255 typed, one byte each", "1 2 3 4 5 6\nfé ü\xff ox\n", 0);
 loaded("kavomi", "a word of 1001 letters", `1 2 3 4 5 6\r\n${"a".repeat(1001)}\r\n`, 201);
-typed("kintra", "bad owner", "2\n1 0 0\n2 1 x\n", 106);
+typed("kintra", "bad owner", "2\n1 0 0\n2 1 x\n", 106, { firefox: true });
 loaded("kintra", "1001 records", chain(1001), 201);
-typed("tulsen_letters", "ends in the second set", "{a}+{b\n", 100);
-loaded("tulsen_letters", "Ctrl-Z and a high byte in a file", "{a\x1ab\xe9c}+{\x1a}\r\n", 0, {
-  share: true,
-});
-typed("tulsen_words", "ends in the second set", "{a}+{b\n", 100);
+typed("tulsen_letters", "ends in the second set", "{a}+{b\n", 100, { firefox: true });
+loaded("tulsen_letters", "Ctrl-Z, DEL and a high byte in a file", "{a\x1ab\xe9\x7fc}+{\x1a}\r\n", 0);
+typed("tulsen_words", "ends in the second set", "{a}+{b\n", 100, { firefox: true });
 loaded(
   "tulsen_words",
   "a union of 51 words",
@@ -109,148 +169,181 @@ loaded(
   201,
 );
 
-// The native programs, by name, from the build's tool list.
-const tools = new Map(
-  readFileSync(join(native_build, "tools.txt"), "utf8")
-    .trim()
-    .split("\n")
-    .map((line) => line.split(" ")),
-);
-
-function run_native(tool, sent) {
-  const folder = mkdtempSync(join(tmpdir(), "sisval-page-"));
-  const task = task_of(tool);
-  writeFileSync(join(folder, `${task}.sis`), sent);
-  const run = spawnSync(tools.get(tool), [], { cwd: folder });
-  const out = join(folder, `${task}.val`);
-  const result = {
-    status: run.status,
-    failure: run.stdout.toString("latin1").replace(/\r\n$/, ""),
-    output: existsSync(out) ? readFileSync(out) : null,
-  };
-  rmSync(folder, { recursive: true });
-  return result;
+// A tool of the list without a failure case, or a case of a tool not in
+// it, fails the test loudly rather than losing coverage.
+for (const tool of programs) {
+  check(
+    cases.some((k) => k.tool === tool && k.firefox && k.status !== 0),
+    `${tool} has a failure case that runs in both browsers`,
+  );
 }
+for (const kase of cases) check(tools.has(kase.tool), `${kase.tool}, of case ${kase.name}, is a tool of the list`);
 
-// --- the browser
+// --- the browsers
 
-function find_chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+function find(variable, name) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH ?? "").split(":")) {
-    if (existsSync(join(dir, "chromium"))) return join(dir, "chromium");
+    if (existsSync(join(dir, name))) return join(dir, name);
   }
-  throw new Error("no chromium on the PATH; set CHROMIUM");
+  throw new Error(`no ${name} on the PATH; set ${variable}`);
 }
 
-const profile = mkdtempSync(join(tmpdir(), "sisval-chromium-"));
-const downloads = mkdtempSync(join(tmpdir(), "sisval-downloads-"));
-const args = [
-  "--headless",
-  "--disable-gpu",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-  "--disable-quic",
-];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  executablePath: find_chromium(),
-  headless: true,
-  userDataDir: profile,
-  protocolTimeout: 15000,
-  args,
-});
+const scratch = mkdtempSync(join(tmpdir(), "sisval-page-test-"));
+const downloads = join(scratch, "downloads");
+mkdirSync(downloads);
+
+async function launch(kind) {
+  if (kind === "firefox") {
+    return puppeteer.launch({
+      browser: "firefox",
+      executablePath: find("FIREFOX", "firefox-esr"),
+      headless: true,
+      protocolTimeout: 30000,
+    });
+  }
+  const args = [
+    "--headless",
+    "--disable-gpu",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
+  ];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: find("CHROMIUM", "chromium"),
+    headless: true,
+    userDataDir: mkdtempSync(join(scratch, "chromium-")),
+    protocolTimeout: 30000,
+    args,
+  });
+  // Downloads land in the test's folder; a setting of the browser's own
+  // session, as one of a page's ends with the page.
+  browser.cdp = await browser.target().createCDPSession();
+  await browser.cdp.send("Browser.setDownloadBehavior", {
+    behavior: "allow",
+    downloadPath: downloads,
+    eventsEnabled: true,
+  });
+  return browser;
+}
 
 const errors = [];
 const requests = [];
 let own_requests = 0;
 
-async function open(url) {
+async function open(browser, url, { javascript = true } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 900 });
+  page.kind = browser.kind;
+  await page.setViewport({ width: 1280, height: 800 });
   page.on("console", (message) => {
     if (message.type() === "error" || message.type() === "warn") {
-      errors.push(`${message.type()}: ${message.text()}`);
+      errors.push(`${browser.kind}: ${message.type()}: ${message.text()}`);
     }
   });
-  page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = request.url();
-    const own = url.split("#")[0] === page_url;
-    if (own) own_requests++;
-    if (own || url.startsWith("data:") || url.startsWith("blob:")) {
-      request.continue();
-    } else {
-      requests.push(url);
-      request.abort();
-    }
+  page.on("pageerror", (error) => {
+    errors.push(`${browser.kind}: page error: ${error.message}`);
+    console.log(`page error: ${error.message}`);
   });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", {
-    behavior: "allow",
-    downloadPath: downloads,
-    eventsEnabled: true,
-  });
-  page.cdp = cdp;
+  if (browser.kind === "chromium") {
+    await page.setJavaScriptEnabled(javascript);
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      const url = request.url();
+      const own = url.split("#")[0] === page_url;
+      if (own) own_requests++;
+      if (own || url.startsWith("data:") || url.startsWith("blob:")) {
+        request.continue();
+      } else {
+        requests.push(url);
+        request.abort();
+      }
+    });
+    page.cdp = browser.cdp;
+  }
   await page.goto(url);
   await page.bringToFront();
+  if (javascript) await settled(page);
   return page;
 }
 
-const by_label = (page, name) => page.$(`::-p-aria(${name})`);
-const shown_by = (page, name) => page.$(`::-p-aria([name="${name}"][role="status"])`);
-// A file chooser's button lies inside the element, out of reach of a query
-// of the accessibility tree: it is found by its label.
-const chooser_by = (page, name) =>
-  page.evaluateHandle(
-    (text) => [...document.querySelectorAll("label")].find((l) => l.textContent === text).control,
-    name,
-  );
+// The element a user finds by `name`: the control of the label that reads
+// so, the button that says so, or what a heading or summary of that text
+// labels.  Read from the page itself, which is quick in both browsers (a
+// query of Firefox's accessibility tree takes more than a second).
+const by_label = async (page, name) => {
+  const handle = await page.evaluateHandle((text) => {
+    const said = (el) => el.textContent.replace(/\s+/g, " ").trim() === text;
+    const label = [...document.querySelectorAll("label")].find(said);
+    if (label?.control) return label.control;
+    const button = [...document.querySelectorAll("button")].find(said);
+    if (button) return button;
+    const named = [...document.querySelectorAll("[id]")].find(said);
+    return named ? document.querySelector(`[aria-labelledby="${named.id}"]`) : null;
+  }, name);
+  const element = handle.asElement();
+  if (element === null) throw new Error(`nothing on the page is labelled "${name}"`);
+  return element;
+};
+const shown_by = by_label;
+const chooser_by = by_label;
+const runs_of = (page) => page.$eval("#result", (el) => Number(el.dataset.runs ?? "0"));
+const value_of = async (page, name) => (await by_label(page, name)).evaluate((el) => el.value);
 
 async function text_of(page, name) {
   const element = await shown_by(page, name);
   return element.evaluate((el) => el.textContent);
 }
 
-async function set_input(page, kase) {
-  const text = await by_label(page, "Text of the input");
-  await text.click();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.up("Control");
-  await page.keyboard.press("Backspace");
-  await text.type(kase.typed);
-  if (kase.ctrl_z) {
-    await (await by_label(page, "Insert Ctrl-Z")).click();
-    await text.type(kase.after);
+// Waits until no run is queued or under way: two frames without a new run.
+async function settled(page) {
+  let runs = -1;
+  for (;;) {
+    const now = await runs_of(page);
+    if (now === runs) return;
+    runs = now;
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 30)));
   }
 }
 
+async function select(page, label, value) {
+  await (await by_label(page, label)).select(value);
+  await settled(page);
+}
+
+async function type_input(page, kase) {
+  await (await by_label(page, "Start a new text")).click();
+  const text = await by_label(page, "Text of the input");
+  await text.type(kase.typed);
+  if (kase.ctrl_z) {
+    await (await by_label(page, "Insert Ctrl-Z")).click();
+    if (kase.after !== "") await text.type(kase.after);
+  }
+  await settled(page);
+}
+
 async function load_file(page, name, data) {
-  const path = join(downloads, name);
+  const path = join(scratch, name);
   writeFileSync(path, data);
-  const chooser = await chooser_by(page, "Load a file");
-  await chooser.uploadFile(path);
+  const runs = await runs_of(page);
+  await (await chooser_by(page, "Load a file")).uploadFile(path);
   await page.waitForFunction(
     (file) => document.getElementById("input-note").textContent.startsWith(file),
     { polling: 50 },
     name,
   );
-  rmSync(path);
+  // A long input is not run by itself; a short one is.
+  if (data.length <= 64 * 1024) {
+    await page.waitForFunction((n) => Number(document.getElementById("result").dataset.runs) > n, {}, runs);
+  }
+  await settled(page);
 }
 
-async function set_lf(page, on) {
-  const box = await by_label(page, "Lone LF line ends");
-  if ((await box.evaluate((el) => el.checked)) !== on) await box.click();
-}
-
-// Runs by Ctrl+Enter in the text area, or by the Run button; returns the
-// page's own time from Run to result and the wall time seen here.
-async function run(page, { keys }) {
-  const runs = await page.$eval("#result", (el) => el.dataset.runs ?? "0");
-  const begun = performance.now();
+// Runs by Ctrl+Enter in the text area, or by the Run button.
+async function run(page, { keys = false } = {}) {
+  const runs = await runs_of(page);
   if (keys) {
     await (await by_label(page, "Text of the input")).focus();
     await page.keyboard.down("Control");
@@ -259,14 +352,78 @@ async function run(page, { keys }) {
   } else {
     await (await by_label(page, "Run")).click();
   }
-  await page.waitForFunction(
-    (before) => (document.getElementById("result").dataset.runs ?? "0") !== before,
-    { polling: 50 },
-    runs,
+  await page.waitForFunction((n) => Number(document.getElementById("result").dataset.runs) > n, { polling: 20 }, runs);
+  await settled(page);
+}
+
+// Opens a disclosure by its summary, as a user would to see what it holds.
+async function unfold(page, name) {
+  const summary = await page.evaluateHandle(
+    (text) => [...document.querySelectorAll("summary")].find((s) => s.textContent === text),
+    name,
   );
-  const seen = performance.now() - begun;
-  const own = Number(await page.$eval("#result", (el) => el.dataset.runMs));
-  return { own, seen };
+  if (!(await summary.evaluate((el) => el.parentElement.open))) await summary.click();
+  // The view is drawn on the fold's toggle event, a task after the click.
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+}
+
+// A byte view read back: its lines, each with its offset and bytes, the
+// bytes (from its text and its marks' titles) and the count it states.
+// `printable` is false when a text run holds a byte other than printable
+// ASCII, which must be a mark.
+async function byte_view(page, id) {
+  const view = await page.$eval(`#${id}`, (el) => ({
+    count: Number.parseInt(el.querySelector(".count")?.textContent ?? "", 10),
+    lines: [...el.querySelectorAll(".line")].map((line) => ({
+      offset: Number.parseInt(line.querySelector(".offset").textContent, 16),
+      parts: [...line.childNodes].slice(1).map((node) =>
+        node.nodeType === Node.TEXT_NODE
+          ? { text: node.textContent }
+          : { mark: node.textContent, title: node.title },
+      ),
+    })),
+  }));
+  const all = [];
+  let printable = true;
+  let offsets = true;
+  let breaks = true;
+  for (const [index, line] of view.lines.entries()) {
+    if (line.offset !== all.length) offsets = false;
+    const start = all.length;
+    for (const part of line.parts) {
+      if (part.text !== undefined) {
+        for (const ch of part.text) {
+          const code = ch.charCodeAt(0);
+          if (code < 0x20 || code > 0x7e) printable = false;
+          all.push(code);
+        }
+      } else {
+        all.push(Number.parseInt(/byte ([0-9A-F]{2})/.exec(part.title)[1], 16));
+      }
+    }
+    // Every line but the last ends just after an LF, and holds no other.
+    const ends_in_lf = all.length > start && all[all.length - 1] === 0x0a;
+    if (all.slice(start, ends_in_lf ? all.length - 1 : all.length).includes(0x0a)) breaks = false;
+    if (index < view.lines.length - 1 && all[all.length - 1] !== 0x0a) breaks = false;
+  }
+  return { count: view.count, bytes: Buffer.from(all), printable, offsets, breaks };
+}
+
+// Checks a byte view against the bytes it must show (at most its first
+// 4096).
+async function check_view(page, id, expected, label) {
+  if (id === "input-bytes") await unfold(page, "Bytes of the input");
+  const view = await byte_view(page, id);
+  check(view.count === expected.length, `${label}: the byte view counts ${view.count} bytes, not ${expected.length}`);
+  const shown = expected.subarray(0, 4096);
+  check(
+    same_bytes(view.bytes, shown),
+    `${label}: the byte view shows ${latin1(view.bytes)}, not ${latin1(shown)}`,
+  );
+  check(view.printable, `${label}: every byte outside printable ASCII is a mark of its own`);
+  check(view.offsets, `${label}: each line of the byte view starts at its offset`);
+  check(view.breaks, `${label}: the byte view's lines break after each LF and nowhere else`);
+  return view;
 }
 
 async function saved(page, name) {
@@ -274,186 +431,579 @@ async function saved(page, name) {
     const listen = (event) => {
       if (event.state === "completed" || event.state === "canceled") {
         page.cdp.off("Browser.downloadProgress", listen);
-        resolve(event.state);
+        resolve(event);
       }
     };
     page.cdp.on("Browser.downloadProgress", listen);
   });
-  await (await by_label(page, `Save ${name}`)).click();
-  check((await done) === "completed", `saving ${name} completes`);
-  const path = join(downloads, name);
-  const data = readFileSync(path);
-  rmSync(path);
-  return data;
-}
-
-// What the page shows after a run, its output file saved by the button.
-async function page_result(page, tool) {
-  const status_text = await text_of(page, "Exit status");
-  const failure_shown = await page.$eval("#failure-box", (el) => !el.hidden);
-  const output_name = `${task_of(tool)}.val`;
-  const save = await by_label(page, `Save ${output_name}`);
-  const can_save = !(await save.evaluate((el) => el.disabled));
-  // The output's byte view, shown only when there is a file.
-  const view = await shown_by(page, "Bytes of the output");
-  return {
-    status_text,
-    status: Number.parseInt(status_text, 10),
-    failure: failure_shown ? await text_of(page, "Failure line") : "",
-    output: can_save ? await saved(page, output_name) : null,
-    counted: view === null ? null : Number.parseInt(await view.evaluate((el) => el.textContent), 10),
-  };
+  await (await by_label(page, name)).click();
+  const event = await done;
+  check(event.state === "completed", `saving ${name} completes`);
+  check(dirname(event.filePath) === downloads, `${name} is saved in the test's folder: ${event.filePath}`);
+  const data = readFileSync(event.filePath);
+  rmSync(event.filePath);
+  return { file: event.filePath, data };
 }
 
 const readme = readFileSync(join(root, "README.md"), "utf8");
 
-const seconds = () => `${((Date.now() - started) / 1000).toFixed(1)} s`;
-const latin1 = (data) => (data === null ? "none" : JSON.stringify(data.toString("latin1")));
-
-function compare(label, shown, native) {
-  check(
-    shown.status === native.status,
-    `${label}: status ${shown.status}, native ${native.status}`,
-  );
-  // The status and its meaning as a row of the README's table.
-  const row = `| ${shown.status_text.replace(": ", " | ")} |`;
+// What the page shows after a run, checked against the native run: the
+// status and its meaning (the README's), the failure line, the output (in
+// Chromium as saved by the button too), and that a failure looks like one.
+async function compare(page, label, tool, native) {
+  const status_text = await text_of(page, "Exit status");
+  const status = Number.parseInt(status_text, 10);
+  check(status === native.status, `${label}: status ${status}, native ${native.status}`);
+  const row = `| ${status_text.replace(": ", " | ")} |`;
   check(readme.includes(row), `${label}: the status shown, ${row}, is the README's`);
-  check(
-    shown.failure === native.failure,
-    `${label}: failure line "${shown.failure}", native "${native.failure}"`,
-  );
-  const same =
-    shown.output === null
-      ? native.output === null
-      : native.output !== null && Buffer.compare(shown.output, native.output) === 0;
-  check(same, `${label}: output file ${latin1(shown.output)}, native ${latin1(native.output)}`);
-  const length = native.output === null ? null : native.output.length;
-  check(
-    shown.counted === length,
-    `${label}: the output's byte view counts ${shown.counted} bytes, native ${length}`,
-  );
-}
-
-// Opens a disclosure by its summary, as a user would to see what it holds.
-async function unfold(page, name) {
-  const query = `::-p-aria([name="${name}"][role="DisclosureTriangle"])`;
-  const summary = await page.$(query);
-  if (!(await summary.evaluate((el) => el.parentElement.open))) await summary.click();
-}
-
-async function input_byte_count(page) {
-  await unfold(page, "Bytes of the input");
-  const view = await text_of(page, "Bytes of the input");
-  return Number.parseInt(view, 10);
-}
-
-// --- the cases
-
-const page = await open(page_url);
-const times = [];
-let shared = null;
-for (const [number, kase] of cases.entries()) {
-  const label = `${kase.tool}: ${kase.name}`;
-  const native = run_native(kase.tool, kase.sent);
-  check(
-    native.status === kase.stops,
-    `${label}: native status ${native.status}, made for ${kase.stops}`,
-  );
-  await (await by_label(page, "Program")).select(kase.tool);
-  await set_lf(page, kase.lf === true);
-  if (kase.file) await load_file(page, `case-${number}.sis`, kase.file);
-  else if (kase.typed !== undefined) await set_input(page, kase);
-  check(
-    (await input_byte_count(page)) === kase.sent.length,
-    `${label}: the input's byte view counts ${kase.sent.length} bytes`,
-  );
-  const time = await run(page, { keys: kase.keys === true });
-  if (kase.timed) times.push([kase.tool, time]);
-  compare(label, await page_result(page, kase.tool), native);
-  console.log(`case: ${label}: status ${native.status} (${seconds()})`);
-  if (kase.share) {
-    await (await by_label(page, "Share as a link")).click();
-    shared = { kase, native, link: await page.$eval("#link", (el) => el.value) };
+  const failure_shown = await page.$eval("#failure-box", (el) => !el.hidden);
+  const failure = failure_shown ? await text_of(page, "Failure line") : "";
+  check(failure === native.failure, `${label}: failure line "${failure}", native "${native.failure}"`);
+  const look = await page.$eval("#result", (el) => ({
+    failed: el.classList.contains("failed"),
+    heading: el.querySelector("h2").textContent,
+    meaning: document.getElementById("failure-meaning").textContent,
+    stale: !document.getElementById("stale").hidden,
+  }));
+  check(!look.stale, `${label}: the result is not marked stale after the run`);
+  check(look.failed === (native.status !== 0), `${label}: the result is styled as a ${native.status === 0 ? "success" : "failure"}`);
+  check(look.heading.includes(native.status === 0 ? "succeeded" : "failed"), `${label}: the heading "${look.heading}"`);
+  if (native.status !== 0) {
+    check(
+      look.meaning.includes("place in the program") && look.meaning.includes(status_text.split(": ")[1]),
+      `${label}: the failure line is explained: "${look.meaning}"`,
+    );
+  }
+  const output_name = tools.get(tool).output;
+  const has_view = await page.$eval("#output-bytes-box", (el) => !el.hidden);
+  check(has_view === (native.output !== null), `${label}: a byte view of the output only when there is one`);
+  if (native.output !== null) await check_view(page, "output-bytes", native.output, `${label}: output`);
+  const save = await by_label(page, `Save ${output_name}`);
+  const can_save = !(await save.evaluate((el) => el.disabled));
+  check(can_save === (native.output !== null), `${label}: Save ${output_name} only when there is a file`);
+  if (page.kind === "chromium" && can_save) {
+    const { data } = await saved(page, `Save ${output_name}`);
+    check(same_bytes(data, native.output), `${label}: saved ${latin1(data)}, native ${latin1(native.output)}`);
   }
 }
 
-// The byte view names the bytes it does not print.
-await (await by_label(page, "Program")).select("tulsen_letters");
-await load_file(page, "marks.sis", bytes("{a\x1ab\xe9\x01}\r\n"));
-await unfold(page, "Bytes of the input");
-check(
-  (await text_of(page, "Bytes of the input")) === "9 bytes{a^ZbE9^A}CRLF",
-  `the byte view marks ^Z, E9, ^A, CR and LF: ${await text_of(page, "Bytes of the input")}`,
-);
+async function set_case(page, kase, number) {
+  await select(page, "Program", kase.tool);
+  await select(page, "Line ends", kase.lf ? "lf" : "crlf");
+  if (kase.file) await load_file(page, `case-${number}.sis`, kase.file);
+  else await type_input(page, kase);
+}
 
-// A file over 64 MB is refused, and the input stays as it was.
-const input_text = async (page) =>
-  (await by_label(page, "Text of the input")).evaluate((el) => el.value);
-const before = await input_text(page);
-const big = join(downloads, "big.sis");
-writeFileSync(big, Buffer.alloc(64 * 1024 * 1024 + 1, 0x31));
-await (await chooser_by(page, "Load a file")).uploadFile(big);
-await page.waitForFunction(
-  () => document.getElementById("input-note").textContent.includes("at most 64 MB"),
-  { polling: 50 },
-);
-check((await input_text(page)) === before, "a refused file leaves the input as it was");
-rmSync(big);
+async function run_cases(browser, which) {
+  const page = await open(browser, page_url);
+  for (const [number, kase] of which.entries()) {
+    const label = `${browser.kind}: ${kase.tool}: ${kase.name}`;
+    const native = run_native(kase.tool, kase.sent);
+    check(native.status === kase.status, `${label}: native status ${native.status}, made for ${kase.status}`);
+    await set_case(page, kase, number);
+    await unfold(page, "Bytes of the input");
+    await check_view(page, "input-bytes", kase.sent, `${label}: input`);
+    await run(page, { keys: kase.keys === true });
+    await compare(page, label, kase.tool, native);
+  }
+  await page.close();
+}
 
-// A shared link, opened afresh, restores the program and the input's bytes.
-check(shared !== null && shared.link.includes("#"), "the page gives a link to share");
-const reopened = await open(shared.link);
-check(
-  (await (await by_label(reopened, "Program")).evaluate((el) => el.value)) === shared.kase.tool,
-  "the link restores the program",
-);
-await run(reopened, { keys: false });
-compare("the shared link", await page_result(reopened, shared.kase.tool), shared.native);
+// --- Firefox: the examples and one failure per program
 
-await reopened.close();
+section("firefox");
+const firefox = await launch("firefox");
+firefox.kind = "firefox";
+await run_cases(firefox, cases.filter((k) => k.firefox));
+await firefox.close();
 
-// Screenshots of a fresh page after a run: the whole page, and the form
-// and result alone at a modest width.
-const shot = await open(page_url);
-await shot.setViewport({ width: 640, height: 900 });
-await (await by_label(shot, "Program")).select("gorlin");
-await unfold(shot, "Bytes of the input");
-await run(shot, { keys: false });
-const folder = dirname(resolve(page_path));
-await shot.screenshot({ path: join(folder, "screenshot.png"), fullPage: true });
-const bottom = await shot.$eval(
-  "#result",
-  (el) => el.getBoundingClientRect().bottom + window.scrollY,
-);
-await shot.screenshot({
-  path: join(folder, "sisval-page.png"),
-  clip: { x: 0, y: 0, width: 640, height: Math.ceil(bottom) + 8 },
-});
-await shot.close();
-await page.bringToFront();
+// --- Chromium: every case, then each behaviour
 
-// Accessibility, light and dark, with the result, the manual page and a
-// byte view long enough to scroll open.
+section("chromium: the cases");
+const browser = await launch("chromium");
+browser.kind = "chromium";
+await run_cases(browser, cases);
+
+const page = await open(browser, page_url);
+// The editor's text, a line a line element (it draws every line of a short
+// text).
+const input_text = async (p) =>
+  (await by_label(p, "Text of the input")).evaluate((el) =>
+    [...el.querySelectorAll(".cm-line")].map((line) => line.textContent).join("\n"),
+  );
+
+section("each program keeps its input; the tulsen pair share theirs");
+{
+  await select(page, "Program", "brisel");
+  await type_input(page, { typed: "1999 12 31\n" });
+  await select(page, "Program", "gorlin");
+  await type_input(page, { typed: "4 6\n1 2\n" });
+  await select(page, "Program", "tulsen_letters");
+  await load_file(page, "shared.sis", bytes("{c,a,t}*{a,c,e}\r\n"));
+  await select(page, "Program", "brisel");
+  check((await input_text(page)) === "1999 12 31\n", "brisel's typed input is kept across a switch");
+  await select(page, "Program", "gorlin");
+  check((await input_text(page)) === "4 6\n1 2\n", "gorlin's typed input is kept across a switch");
+  await select(page, "Program", "tulsen_words");
+  check(
+    (await page.$eval("#input-note", (el) => el.textContent)).startsWith("shared.sis"),
+    "tulsen_words has the file loaded for tulsen_letters",
+  );
+  await compare(page, "tulsen_words on tulsen_letters' file", "tulsen_words", run_native("tulsen_words", bytes("{c,a,t}*{a,c,e}\r\n")));
+}
+
+section("the same file picked again is read again");
+{
+  await select(page, "Program", "brisel");
+  await load_file(page, "again.sis", bytes("2000 3 1\r\n"));
+  await load_file(page, "again.sis", bytes("2024 3 1\r\n"));
+  check((await input_text(page)) === "2024 3 1\n", "the file's new bytes are taken");
+  await compare(page, "the same file again", "brisel", run_native("brisel", bytes("2024 3 1\r\n")));
+}
+
+section("an edit of a loaded file keeps its line ends");
+{
+  await select(page, "Program", "gorlin");
+  await load_file(page, "lf.sis", bytes("3 6\n0 1\n"));
+  const text = await by_label(page, "Text of the input");
+  await text.focus();
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("End");
+  await text.type(" ");
+  await settled(page);
+  const sent = bytes("3 6 \n0 1\n");
+  await check_view(page, "input-bytes", sent, "an edited LF file");
+  const native = run_native("gorlin", sent);
+  check(native.output?.toString() === "125/216\r\n", "the native gorlin gives 125/216 on the LF file");
+  await compare(page, "an edited LF file", "gorlin", native);
+  check(
+    (await page.$eval("#input-note", (el) => el.textContent)).includes("LF"),
+    "the note names the line ends an edit keeps",
+  );
+}
+
+section("the result follows the input; a long input is marked stale");
+{
+  await select(page, "Program", "brisel");
+  await type_input(page, { typed: "2000 3 1" });
+  const runs = await runs_of(page);
+  await (await by_label(page, "Text of the input")).type("5");
+  await settled(page);
+  check((await runs_of(page)) > runs, "an edit runs the program by itself");
+  await compare(page, "the result after an edit", "brisel", run_native("brisel", bytes("2000 3 15")));
+  const long = bytes(`2000 3 1\r\n${" ".repeat(70000)}\r\n`);
+  await load_file(page, "long.sis", long);
+  const text = await by_label(page, "Text of the input");
+  await text.focus();
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("Delete");
+  await settled(page);
+  check(
+    await page.$eval("#stale", (el) => !el.hidden),
+    "after an edit of a long input the result is marked stale",
+  );
+  await run(page);
+  await compare(page, "a long input after Run", "brisel", run_native("brisel", long.subarray(1)));
+}
+
+section("one rule for bytes 128 to 255");
+{
+  await select(page, "Program", "kavomi");
+  await type_input(page, { typed: "1 2 3 4 5 6\nf\u20acé\n" });
+  check(
+    (await page.$eval("#input-note", (el) => el.textContent)).includes("\u20ac"),
+    "a character beyond U+00FF is named as not taken",
+  );
+  await check_view(page, "input-bytes", bytes("1 2 3 4 5 6\r\nf\xe9\r\n"), "a typed \u20ac and \u00e9");
+  await load_file(page, "utf8.sis", Buffer.from("1 2 3 4 5 6\r\né\r\n", "utf8"));
+  check((await input_text(page)).endsWith("\u00c3\u00a9\n"), "a UTF-8 é loaded shows as its two bytes' characters");
+}
+
+section("the folder: no input file, an earlier output file");
+{
+  await select(page, "Program", "brisel");
+  await type_input(page, { typed: "2000 3 1x\n" });
+  await (await by_label(page, "An earlier brisel.val in the folder")).click();
+  await settled(page);
+  const earlier = bytes("previous run\r\n");
+  await compare(page, "a failure beside an earlier output", "brisel", run_native("brisel", bytes("2000 3 1x\r\n"), earlier));
+  check(await page.$eval("#result", (el) => el.dataset.kept === "true"), "the earlier output is said to be left as it was");
+  await (await by_label(page, "No brisel.sis in the folder")).click();
+  await settled(page);
+  await compare(page, "no input beside an earlier output", "brisel", run_native("brisel", null, earlier));
+  await (await by_label(page, "An earlier brisel.val in the folder")).click();
+  await settled(page);
+  await compare(page, "no input file", "brisel", run_native("brisel", null));
+  await (await by_label(page, "No brisel.sis in the folder")).click();
+  await settled(page);
+}
+
+section("the address follows the case, and a link restores it");
+// A shared input over 8,192 bytes whose Base64 has "+" and "/", and one of
+// exactly the longest a link carries.
+const link_cases = [
+  ["kavomi", Buffer.concat([bytes("1 2 3 4 5 6\r\n"), Buffer.from(Array.from({ length: 9000 }, (_, i) => (i * 7) % 256)), bytes("\r\n")])],
+  ["brisel", Buffer.concat([bytes("2000 3 1\r\n"), Buffer.alloc(65536 - 10, 0x20)])],
+];
+const standard = link_cases[0][1].toString("base64");
+check(standard.includes("+") && standard.includes("/"), "the long link's Base64 has + and /");
+for (const [tool, data] of link_cases) {
+  await select(page, "Program", tool);
+  await load_file(page, `link-${data.length}.sis`, data);
+  const link = await value_of(page, "Link to this case");
+  check(link === (await page.evaluate(() => location.href)), `${data.length} bytes: the address is the link shown`);
+  check(link.includes(`length=${data.length}&`), `${data.length} bytes: the link carries the input`);
+  const fragment = new URLSearchParams(new URL(link).hash.slice(1));
+  check(fragment.get("input") === data.toString("base64url"), `${data.length} bytes: the link's Base64 is the input's`);
+  const reopened = await open(browser, link);
+  check((await value_of(reopened, "Program")) === tool, `${data.length} bytes: the link restores the program`);
+  await unfold(reopened, "Bytes of the input");
+  await check_view(reopened, "input-bytes", data, `${data.length} bytes from the link`);
+  await compare(reopened, `${data.length} bytes from the link`, tool, run_native(tool, data));
+  await (await by_label(reopened, "Copy the link")).click();
+  await reopened.waitForFunction(() => document.getElementById("link-note").textContent !== "");
+  await reopened.close();
+}
+
+section("a damaged or unknown link says so and keeps what the page had");
+{
+  await select(page, "Program", "brisel");
+  await type_input(page, { typed: "2001 1 1\n" });
+  const good = await page.evaluate(() => location.href);
+  const cut = good.slice(0, good.indexOf("input=") + 6) + "MjAw"; // a multiple of four
+  for (const [what, link] of [
+    ["cut short", cut],
+    ["not Base64", good.replace(/input=.*/, "input=%%%")],
+    ["naming no program of the page", good.replace("program=brisel", "program=nosuch")],
+  ]) {
+    await page.evaluate((url) => {
+      location.href = url;
+    }, link);
+    await page.waitForFunction(() => !document.getElementById("message").hidden);
+    check((await input_text(page)) === "2001 1 1\n", `a link ${what} keeps the input`);
+    const said = await page.$eval("#message", (el) => el.textContent);
+    check(/damaged|does not have/.test(said), `a link ${what} says so: "${said}"`);
+  }
+  const fresh = await open(browser, cut);
+  check(!(await fresh.$eval("#message", (el) => el.hidden)), "a page opened by a cut link says so");
+  await fresh.close();
+}
+
+section("a paste over the size limit is refused");
+{
+  const before = await input_text(page);
+  await page.$eval("#input .cm-content", (el) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", "1".repeat(64 * 1024 * 1024 + 1));
+    el.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  check((await page.$eval("#input-note", (el) => el.textContent)).includes("at most 64 MB"), "the refused paste is named");
+  check((await input_text(page)) === before, "a refused paste leaves the input as it was");
+}
+
+section("a file over 64 MB is refused");
+{
+  const before = await input_text(page);
+  const big = join(scratch, "big.sis");
+  writeFileSync(big, Buffer.alloc(64 * 1024 * 1024 + 1, 0x31));
+  await (await chooser_by(page, "Load a file")).uploadFile(big);
+  await page.waitForFunction(() => document.getElementById("input-note").textContent.includes("at most 64 MB"), { polling: 50 });
+  check((await input_text(page)) === before, "a refused file leaves the input as it was");
+  rmSync(big);
+}
+
+section("many jobs from a zip");
+// Job folders as the runner meets them: input present or missing, an
+// earlier output or none, a name with a TAB and a backslash.
+const job_folders = [
+  ["a", { "brisel.sis": "2000 3 1\r\n" }],
+  ["b", { "brisel.sis": "2000 3 1x\r\n", "brisel.val": "previous run\r\n" }],
+  ["c", {}],
+  ["d", { "brisel.val": "previous run\r\n", "notes.txt": "kept\n" }],
+  ["e\tf\\g", { "brisel.sis": "2024 14 1\r\n" }],
+  ["h", { "brisel.sis": "1999 12 31\r\n", "brisel.val": "previous run\r\n" }],
+];
+{
+  const tree = { "jobs/": new Uint8Array() };
+  for (const [name, files] of job_folders) {
+    tree[`jobs/${name}/`] = new Uint8Array();
+    for (const [file, text] of Object.entries(files)) tree[`jobs/${name}/${file}`] = bytes(text);
+  }
+  const zip_path = join(scratch, "jobs.zip");
+  writeFileSync(zip_path, zipSync(tree));
+  await select(page, "Program", "brisel");
+  const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
+  await (await chooser_by(page, "Open a zip of job folders")).uploadFile(zip_path);
+  await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+  const natives = new Map(
+    job_folders.map(([name, files]) => [
+      `jobs/${name}`,
+      run_native_folder("brisel", new Map(Object.entries(files).map(([f, t]) => [f, bytes(t)]))),
+    ]),
+  );
+  const rows = async () =>
+    page.$$eval("#jobs-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+  const table = await rows();
+  check(table.length === job_folders.length, `the jobs table has a row a job: ${table.length}`);
+  for (const [folder, status, failure] of table) {
+    const native = natives.get(folder);
+    check(native !== undefined, `the jobs table names ${folder}`);
+    if (native === undefined) continue;
+    check(status.startsWith(`${native.status}: `), `job ${folder}: status "${status}", native ${native.status}`);
+    check(readme.includes(`| ${status.replace(": ", " | ")} |`), `job ${folder}: the meaning is the README's`);
+    check(failure === native.failure, `job ${folder}: failure "${failure}", native "${native.failure}"`);
+  }
+  // Sorted by status, then filtered to one status.
+  await (await by_label(page, "Status")).click();
+  const by_status = (await rows()).map((row) => Number.parseInt(row[1], 10));
+  check(by_status.every((s, i) => i === 0 || by_status[i - 1] <= s), `sorted by status: ${by_status}`);
+  await (await by_label(page, "Status")).click();
+  const down = (await rows()).map((row) => Number.parseInt(row[1], 10));
+  check(down.every((s, i) => i === 0 || down[i - 1] >= s), `sorted by status, down: ${down}`);
+  await page.select("#jobs-filter", "2");
+  const twos = await rows();
+  check(twos.length === 2 && twos.every((row) => row[1].startsWith("2: ")), "filtered to status 2: the two folders without input");
+  await page.select("#jobs-filter", "all");
+  // The zip of the folders after the run, with the joblog.
+  const { file, data } = await saved(page, "Save the folders and joblog as a zip");
+  check(file.endsWith(".zip"), `the jobs are saved as a zip: ${file}`);
+  const after = unzipSync(data);
+  const log = Buffer.from(after.joblog ?? []).toString("utf8");
+  const lines = log.split("\n");
+  check(lines.pop() === "" && lines.length === job_folders.length, `the joblog has a line a job: ${JSON.stringify(log)}`);
+  for (const line of lines) {
+    const fields = line.split("\t");
+    check(fields.length === 4, `a joblog line has four fields: ${JSON.stringify(line)}`);
+    const folder = fields[0].replace(/\\(.)/g, (_, ch) => ({ t: "\t", n: "\n", r: "\r", "\\": "\\" })[ch]);
+    const native = natives.get(folder);
+    check(native !== undefined, `the joblog names ${JSON.stringify(fields[0])}, escaped`);
+    if (native === undefined) continue;
+    check(fields[1] === String(native.status), `joblog ${folder}: status ${fields[1]}, native ${native.status}`);
+    check(fields[2] === (native.status === 0 ? "" : native.failure), `joblog ${folder}: failure line "${fields[2]}"`);
+    check(/^\d+\.\d{6}$/.test(fields[3]), `joblog ${folder}: seconds "${fields[3]}"`);
+    const names = Object.keys(after).filter((p) => p.startsWith(`${folder}/`) && !p.endsWith("/")).map((p) => p.slice(folder.length + 1));
+    check(
+      names.sort().join(" ") === [...native.files.keys()].sort().join(" "),
+      `the zip's ${folder} holds ${names}, native ${[...native.files.keys()]}`,
+    );
+    for (const [name, content] of native.files) {
+      check(same_bytes(Buffer.from(after[`${folder}/${name}`] ?? []), content), `the zip's ${folder}/${name} is native's`);
+    }
+  }
+  // A row opens its job in the single-job view, which gives the same.
+  await (await by_label(page, "jobs/b")).click();
+  await settled(page);
+  await compare(page, "job jobs/b opened from the table", "brisel", {
+    ...natives.get("jobs/b"),
+    output: natives.get("jobs/b").files.get("brisel.val"),
+  });
+  await (await by_label(page, "jobs/d")).click();
+  await settled(page);
+  check(await page.$eval("#missing", (el) => el.checked), "job jobs/d, without its input, opens with no input file");
+  await compare(page, "job jobs/d opened from the table", "brisel", {
+    ...natives.get("jobs/d"),
+    output: natives.get("jobs/d").files.get("brisel.val"),
+  });
+  await (await by_label(page, "No brisel.sis in the folder")).click();
+  await (await by_label(page, "An earlier brisel.val in the folder")).click();
+  await settled(page);
+}
+
+section("many jobs from a chosen folder");
+{
+  // A chooser lists files only, so each job folder here holds one.
+  const top = join(scratch, "chosen", "jobs");
+  for (const [name, files] of job_folders.filter(([, files]) => Object.keys(files).length > 0)) {
+    mkdirSync(join(top, name), { recursive: true });
+    for (const [file, text] of Object.entries(files)) writeFileSync(join(top, name, file), bytes(text));
+  }
+  const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
+  await (await chooser_by(page, "Choose a folder of job folders")).uploadFile(top);
+  await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+  const table = await page.$$eval("#jobs-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+  check(table.length === job_folders.length - 1, `the chosen folder's jobs are in the table: ${table.length}`);
+  for (const [folder, status, failure] of table) {
+    const name = folder.slice("jobs/".length);
+    const files = new Map(Object.entries(job_folders.find(([n]) => n === name)?.[1] ?? {}).map(([f, t]) => [f, bytes(t)]));
+    const native = run_native_folder("brisel", files);
+    check(status.startsWith(`${native.status}: `) && failure === native.failure, `chosen job ${folder}: "${status}", native ${native.status}`);
+  }
+}
+
+section("the jobs mode on the whole-program tables' cases");
+// A kept case: KEPT/SUITE.TEST/NNN-NAME/ with case.txt ("FIELD: VALUE"
+// lines), before/ and after/ (the folder), status ("exit N") and stdout.
+function kept_folder_files(folder) {
+  const files = new Map();
+  for (const entry of readdirSync(folder, { withFileTypes: true })) {
+    if (entry.isFile()) files.set(entry.name, readFileSync(join(folder, entry.name)));
+  }
+  return files;
+}
+if (kept_cases !== undefined) {
+  const by_tool = new Map();
+  for (const test of readdirSync(kept_cases).sort()) {
+    for (const name of readdirSync(join(kept_cases, test)).sort()) {
+      const dir = join(kept_cases, test, name);
+      const fields = new Map(
+        readFileSync(join(dir, "case.txt"), "utf8")
+          .split("\n")
+          .filter((line) => line.includes(": "))
+          .map((line) => [line.slice(0, line.indexOf(": ")), line.slice(line.indexOf(": ") + 2)]),
+      );
+      if (fields.get("setup") !== "plain" || fields.has("launcher")) continue;
+      const status = /^exit (\d+)/.exec(readFileSync(join(dir, "status"), "utf8"));
+      if (status === null) continue;
+      const tool = fields.get("tool");
+      if (!by_tool.has(tool)) by_tool.set(tool, []);
+      by_tool.get(tool).push({
+        folder: `cases/${test}.${name}`,
+        before: kept_folder_files(join(dir, "before")),
+        after: kept_folder_files(join(dir, "after")),
+        status: Number(status[1]),
+        failure: readFileSync(join(dir, "stdout")).toString("latin1").replace(/\r\n$/, ""),
+      });
+    }
+  }
+  check(by_tool.size === programs.length, `kept cases of every tool: ${[...by_tool.keys()]}`);
+  for (const [tool, kept] of by_tool) {
+    const tree = { "cases/": new Uint8Array() };
+    for (const k of kept) {
+      tree[`${k.folder}/`] = new Uint8Array();
+      for (const [name, data] of k.before) tree[`${k.folder}/${name}`] = data;
+    }
+    const zip_path = join(scratch, `${tool}-cases.zip`);
+    writeFileSync(zip_path, zipSync(tree));
+    await select(page, "Program", tool);
+    const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
+    await (await chooser_by(page, "Open a zip of job folders")).uploadFile(zip_path);
+    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+    const { data } = await saved(page, "Save the folders and joblog as a zip");
+    const after = unzipSync(data);
+    const log = new Map(
+      Buffer.from(after.joblog ?? [])
+        .toString("utf8")
+        .split("\n")
+        .filter((line) => line !== "")
+        .map((line) => line.split("\t"))
+        .map((fields) => [fields[0], fields]),
+    );
+    let same = 0;
+    for (const k of kept) {
+      const label = `${tool}: jobs mode: ${k.folder}`;
+      const line = log.get(k.folder);
+      check(line !== undefined, `${label}: a joblog line`);
+      if (line === undefined) continue;
+      const ok_status = line[1] === String(k.status);
+      const ok_failure = line[2] === (k.status === 0 ? "" : k.failure);
+      check(ok_status, `${label}: status ${line[1]}, native ${k.status}`);
+      check(ok_failure, `${label}: failure line "${line[2]}", native "${k.failure}"`);
+      const names = Object.keys(after)
+        .filter((p) => p.startsWith(`${k.folder}/`) && !p.endsWith("/"))
+        .map((p) => p.slice(k.folder.length + 1))
+        .sort();
+      const ok_names = names.join("/") === [...k.after.keys()].sort().join("/");
+      check(ok_names, `${label}: files ${names}, native ${[...k.after.keys()]}`);
+      let ok_files = true;
+      for (const [name, content] of k.after) {
+        const got = after[`${k.folder}/${name}`];
+        if (got === undefined || !same_bytes(Buffer.from(got), content)) ok_files = false;
+      }
+      check(ok_files, `${label}: every file's bytes are the native run's`);
+      if (ok_status && ok_failure && ok_names && ok_files) same++;
+    }
+    console.log(`jobs mode: ${tool}: ${same} of ${kept.length} kept cases give the native folder`);
+  }
+}
+
+section("layout: the result in view on a desktop, Run on a phone");
+for (const [width, height] of [
+  [1280, 800],
+  [1366, 768],
+]) {
+  const view = await open(browser, page_url);
+  await view.setViewport({ width, height });
+  await select(view, "Program", "kintra");
+  await run(view);
+  const bottom = await view.$eval("#output-text", (el) => el.getBoundingClientRect().bottom);
+  check(bottom <= height, `at ${width}x${height} the output is in view without scrolling (bottom ${bottom})`);
+  await view.close();
+}
+{
+  const phone = await open(browser, page_url);
+  await phone.setViewport({ width: 360, height: 740 });
+  const run_box = await phone.$eval("#run", (el) => el.getBoundingClientRect().bottom);
+  check(run_box <= 740, `at 360x740 Run is in view (bottom ${run_box})`);
+  await run(phone);
+  const top = await phone.$eval("#result", (el) => el.getBoundingClientRect().top);
+  check(top > -1 && top < 740, `at 360x740 the result is brought into view after Run (top ${top})`);
+  await phone.close();
+}
+
+section("without JavaScript");
+{
+  const bare = await open(browser, page_url, { javascript: false });
+  const seen = await bare.evaluate(() => document.body.innerText);
+  check(seen.includes("JavaScript, which is off"), "without JavaScript the page says it needs it");
+  check(!seen.includes("reads , writes"), "without JavaScript no empty form is shown");
+  await bare.close();
+}
+
+section("screenshots");
+const shots = dirname(resolve(page_path));
+{
+  const shot = await open(browser, page_url);
+  await select(shot, "Program", "gorlin");
+  await unfold(shot, "Bytes of the input");
+  await run(shot);
+  await shot.screenshot({ path: join(shots, "sisval-page.png") });
+  await select(shot, "Program", "brisel");
+  await type_input(shot, { typed: "2024 3 1x\n" });
+  await shot.screenshot({ path: join(shots, "sisval-page-failure.png") });
+  await shot.setViewport({ width: 360, height: 740 });
+  await run(shot);
+  await shot.screenshot({ path: join(shots, "sisval-page-phone.png") });
+  await shot.close();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.$eval("#jobs", (el) => el.scrollIntoView());
+  await page.screenshot({ path: join(shots, "sisval-page-jobs.png") });
+}
+
+section("accessibility and a phone's width");
+// Every fold open, after a run, the jobs table shown, with a byte view long
+// enough to scroll.
 const high = Array.from({ length: 1024 }, (_, i) => 0x80 + (i % 128));
+await select(page, "Program", "tulsen_letters");
 await load_file(page, "high.sis", Buffer.concat([bytes("abc"), Buffer.from(high)]));
 await unfold(page, "Bytes of the input");
-await page.$eval("#manual", (el) => {
-  el.open = true;
+await page.$$eval("details", (all) => {
+  for (const el of all) el.open = true;
 });
-for (const scheme of ["light", "dark"]) {
-  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-  const report = await new AxePuppeteer(page).analyze();
-  check(report.passes.length > 0, `axe, ${scheme}: the rules ran`);
-  for (const fault of report.violations) {
-    const serious = fault.impact === "serious" || fault.impact === "critical";
-    check(!serious, `axe, ${scheme}: ${fault.impact} ${fault.id}: ${fault.help}`);
+for (const width of [360, 1280]) {
+  await page.setViewport({ width, height: 800 });
+  for (const scheme of ["light", "dark"]) {
+    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+    const report = await new AxePuppeteer(page).analyze();
+    check(report.passes.length > 0, `axe, ${width} px, ${scheme}: the rules ran`);
+    for (const fault of report.violations) {
+      const serious = fault.impact === "serious" || fault.impact === "critical";
+      check(
+        !serious,
+        `axe, ${width} px, ${scheme}: ${fault.impact} ${fault.id}: ${fault.help}: ` +
+          fault.nodes.map((node) => node.target.join(" ")).join(", "),
+      );
+    }
   }
 }
+await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
 
 // At a phone's width: the byte view wraps between its marks, never inside
-// one (the text before them puts the marks' line ends mid-mark), and scrolls
-// in a box of less than a screen, so Run stays within reach; each
-// program's manual page is one click away; nothing is wider than the screen.
+// one, and scrolls in a box of less than a screen; each program's manual
+// page is shown; nothing is wider than the screen.
 await page.setViewport({ width: 360, height: 740 });
 const split = await page.$$eval("#input-bytes .mark", (marks) =>
   marks.filter((mark) => mark.getClientRects().length > 1).map((mark) => mark.textContent),
@@ -461,28 +1011,23 @@ const split = await page.$$eval("#input-bytes .mark", (marks) =>
 check(split.length === 0, `at 360 pixels wide no byte's mark is split: ${split.join(" ")}`);
 const view_height = await page.$eval("#input-bytes", (el) => el.getBoundingClientRect().height);
 check(view_height < 740, `at 360 pixels wide the byte view of 1027 bytes is ${view_height} high`);
-for (const tool of tools.keys()) {
-  await (await by_label(page, "Program")).select(tool);
-  await unfold(page, `Manual page of ${tool}(1)`);
+for (const tool of programs) {
+  await select(page, "Program", tool);
   const manual = await page.$eval("#manual", (el) => el.innerText);
   check(manual.includes(`${tool} \u2014 `), `the manual page of ${tool} is shown`);
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   check(width <= 360, `at 360 pixels wide the page with ${tool} is ${width} wide`);
 }
+const about = await page.$eval("#about", (el) => el.innerText);
+for (const library of ["@bjorn3/browser_wasi_shim", "fflate"]) {
+  check(about.includes(library) && about.includes("Permission is hereby granted"), `the About fold holds ${library}'s notice`);
+}
 
 await browser.close();
-rmSync(profile, { recursive: true, force: true });
-rmSync(downloads, { recursive: true, force: true });
+rmSync(scratch, { recursive: true, force: true });
 
 check(errors.length === 0, `the console shows no error: ${errors.join("; ")}`);
 check(own_requests > 0, "the requests are seen: the page's own is");
 check(requests.length === 0, `the page asks for nothing beyond itself: ${requests.join(" ")}`);
-
-for (const [tool, time] of times) {
-  console.log(
-    `Run to result: ${tool.padEnd(15)} ${time.own.toFixed(1)} ms in the page, ` +
-      `${time.seen.toFixed(1)} ms seen by the test`,
-  );
-}
-console.log(`${cases.length} cases, ${failures.length} failures, ${seconds()}`);
+console.log(`${cases.length} cases; ${failures.length} failed checks; ${seconds()}`);
 process.exit(failures.length === 0 ? 0 : 1);

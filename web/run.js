@@ -6,6 +6,7 @@
 import {
   WASI,
   File,
+  Directory,
   OpenFile,
   ConsoleStdout,
   PreopenDirectory,
@@ -24,17 +25,25 @@ function joined(pieces) {
   return bytes;
 }
 
-// Runs `module` (a compiled WebAssembly.Module) as a program with no
-// arguments, in a folder that holds `files` (a Map of name to Uint8Array)
-// and is its current directory, ".".  Returns
-//   { status, stdout, stderr, files, error }
-// where files is the folder afterwards (name to Uint8Array) and error is
-// null, or a message when the module trapped or the system interface
-// failed; status is then null.
-export function run_program(module, files) {
+// The shim's inodes of a folder: a Uint8Array is a file, a Map a folder.
+function inodes(files) {
   const contents = new Map();
-  for (const [name, bytes] of files) contents.set(name, new File(bytes));
-  const folder = new PreopenDirectory(".", contents);
+  for (const [name, value] of files) {
+    contents.set(name, value instanceof Map ? new Directory(inodes(value)) : new File(value));
+  }
+  return contents;
+}
+
+// Runs `module` (a compiled WebAssembly.Module) as a program with no
+// arguments, in a folder that holds `files` (a Map of name to Uint8Array,
+// or to a Map for a folder within) and is its current directory, ".".
+// Returns
+//   { status, stdout, stderr, files, error }
+// where files is the folder's files afterwards (name to Uint8Array; its
+// folders are left out) and error is null, or a message when the module
+// trapped or the system interface failed; status is then null.
+export function run_program(module, files) {
+  const folder = new PreopenDirectory(".", inodes(files));
   const stdout = [];
   const stderr = [];
   const fds = [

@@ -1,136 +1,58 @@
-// Draws the page: the program picked, its input as text and as bytes, the
-// result of a run, and the case carried in the page's address.  The page
-// holds the input as bytes; the text area is a view of them that, once
-// edited, gives new bytes.  Running is run.js's.
+// Draws the page from its model (state.js) and turns what the user does
+// into changes of the model: the program picked, its folder (the input as
+// text and as bytes, a missing input, an earlier output), the result of a
+// run, the case carried in the page's address, and the jobs mode.  Running
+// is run.js's and jobs.js's.
 
-import { programs, statuses } from "sisval:data";
+import { programs, statuses, style_nonce } from "sisval:data";
 import { run_program } from "./run.js";
-import {
-  text_bytes,
-  bytes_text,
-  byte_parts,
-  from_base64,
-  to_base64url,
-} from "./bytes.js";
+import { bytes_text, byte_lines, from_base64, hex, text_bytes } from "./bytes.js";
+import * as state from "./state.js";
+import { find_jobs, run_jobs, result_zip, zip_entries, no_finish } from "./jobs.js";
+import { make_editor } from "./editor.js";
 
-const largest_file = 64 * 1024 * 1024;
-// Beyond these the views show a file's start: a longer text area is slow to
-// edit and to read out, and a file that long is not edited here; a longer
-// byte view is more marks than anyone reads.
-const largest_text = 64 * 1024;
+// Beyond this the byte view shows a file's start: more marks than anyone
+// reads, and slow to draw on every keystroke.
 const largest_view = 4096;
+// Rows of the jobs table drawn at once; a filter shows the others.
+const largest_table = 1000;
 
 const $ = (id) => document.getElementById(id);
-const form = $("task");
 const picker = $("program");
-const input = $("input");
-const lf = $("lf");
-const note = $("input-note");
 
-// The input: bytes loaded (from a file or a link) and taken as they are,
-// or null while the text area's text, with its line ends, is the input.
-let loaded = null;
-// The last run's output file, for the save button.
-let output = null;
+// --- the model
+
+const by_name = new Map(programs.map((p) => [p.name, p]));
+const task_of = (name) => by_name.get(name).task;
+const folders = new Map();
+for (const p of programs) {
+  if (!folders.has(task_of(p.name))) {
+    folders.set(task_of(p.name), state.new_folder(from_base64(p.example)));
+  }
+}
+const model = {
+  program: programs[0].name,
+  // The last run: { program, task, version, earlier, result, explain }, or
+  // null.
+  shown: null,
+  // The jobs of the last jobs run: { program, entries, results }, or null.
+  jobs: null,
+};
+const program = () => by_name.get(model.program);
+const folder = () => folders.get(task_of(model.program));
 // Compiled modules, by program name.
 const modules = new Map();
-
-const program = () => programs.find((p) => p.name === picker.value);
-
-function input_bytes() {
-  return loaded ?? text_bytes(input.value, !lf.checked);
-}
-
-function draw_bytes(target, bytes) {
-  const parts = [];
-  for (const part of byte_parts(bytes.subarray(0, largest_view))) {
-    if (part.text !== undefined) {
-      parts.push(document.createTextNode(part.text));
-      continue;
-    }
-    const mark = document.createElement("abbr");
-    mark.className = "mark";
-    mark.title = part.title;
-    mark.textContent = part.mark;
-    parts.push(mark);
-    if (part.newline) parts.push(document.createElement("br"));
-  }
-  const count = document.createElement("span");
-  count.className = "count";
-  count.textContent =
-    bytes.length > largest_view
-      ? `${bytes.length} bytes, the first ${largest_view} shown`
-      : `${bytes.length} bytes`;
-  target.replaceChildren(count, document.createElement("br"), ...parts);
-}
-
-function draw_input_bytes() {
-  draw_bytes($("input-bytes"), input_bytes());
-}
-
-function say(text) {
-  note.textContent = text;
-}
-
-function line_end_note() {
-  say(
-    lf.checked
-      ? "Typed lines end in a lone LF, which the programs do not take as a line end."
-      : "Typed lines end in CR LF, as the programs expect.",
-  );
-}
-
-function show_program() {
-  const p = program();
-  for (const el of document.querySelectorAll(".input-name")) {
-    el.textContent = p.input;
-  }
-  for (const el of document.querySelectorAll(".output-name")) {
-    el.textContent = p.output;
-  }
-  $("computes").textContent = `${p.name} computes ${p.computes}.`;
-  $("manual-name").textContent = `${p.name}(1)`;
-  for (const page of document.querySelectorAll(".manual[data-program]")) {
-    page.hidden = page.dataset.program !== p.name;
-  }
-  $("save").textContent = `Save ${p.output}`;
-  $("result").hidden = true;
-}
-
-// A text area that shows only a file's start is not edited, nor typed into
-// by the Ctrl-Z button.
-function editable(yes) {
-  input.readOnly = !yes;
-  $("ctrl-z").disabled = !yes;
-}
-
-function take_bytes(bytes, what) {
-  loaded = bytes;
-  const whole = bytes.length <= largest_text;
-  input.value = bytes_text(bytes.subarray(0, largest_text));
-  editable(whole);
-  const taken = `${what}: ${bytes.length} bytes, taken as they are`;
-  say(
-    whole
-      ? `${taken}. Editing the text replaces them.`
-      : `${taken}; the text shows the first ${largest_text}, too many to edit here.`,
-  );
-  draw_input_bytes();
-}
-
-function fill_example() {
-  loaded = null;
-  editable(true);
-  input.value = bytes_text(from_base64(program().example)).replace(/\r\n/g, "\n");
-  line_end_note();
-  draw_input_bytes();
-}
-
-function meaning(status) {
-  const row = statuses.find(([code]) => code === String(status));
-  const other = statuses.find(([code]) => code === "other");
-  return (row ?? other)[1];
-}
+// The editor of the input, and which folder's text, at which version, it
+// was last given.
+const editor = make_editor({
+  parent: $("input"),
+  label_id: "input-label",
+  nonce: style_nonce,
+  edited: (text) => typed(text),
+  pasting: (size) => pasting(size),
+  refused: (chars) => refused(chars),
+});
+let editor_shows = "";
 
 async function compiled(p) {
   if (!modules.has(p.name)) {
@@ -139,153 +61,575 @@ async function compiled(p) {
   return modules.get(p.name);
 }
 
-function show_result(p, result) {
-  $("result").hidden = false;
-  const error = $("error");
-  error.hidden = result.error === null;
-  error.textContent =
-    result.error === null ? "" : `${p.name} could not run: ${result.error}`;
-  $("status").textContent =
-    result.status === null
-      ? "none: the program did not finish"
-      : `${result.status}: ${meaning(result.status)}`;
-  const stdout = bytes_text(result.stdout).replace(/\r?\n$/, "");
-  $("failure-box").hidden = stdout === "";
-  $("failure").textContent = stdout;
-  output = result.files.get(p.output) ?? null;
+function meaning(status) {
+  const row = statuses.find(([code]) => code === String(status));
+  return (row ?? statuses.find(([code]) => code === "other"))[1];
+}
+
+// --- drawing
+
+const note = (id, text) => {
+  $(id).textContent = text;
+};
+
+function message(text) {
+  $("message").hidden = text === "";
+  $("message").textContent = text;
+}
+
+function draw_bytes(target, bytes) {
+  const rows = [];
+  for (const line of byte_lines(bytes.subarray(0, largest_view))) {
+    const row = document.createElement("span");
+    row.className = "line";
+    const offset = document.createElement("span");
+    offset.className = "offset";
+    offset.textContent = hex(line.offset, 4);
+    row.append(offset);
+    for (const part of line.parts) {
+      if (part.text !== undefined) {
+        row.append(part.text);
+        continue;
+      }
+      const mark = document.createElement("abbr");
+      mark.className = "mark";
+      mark.title = part.title;
+      mark.textContent = part.mark;
+      row.append(mark);
+    }
+    rows.push(row);
+  }
+  const count = document.createElement("span");
+  count.className = "count";
+  count.textContent =
+    bytes.length > largest_view
+      ? `${bytes.length} bytes, the first ${largest_view} shown; offsets in hexadecimal`
+      : `${bytes.length} bytes; offsets in hexadecimal`;
+  target.replaceChildren(count, ...rows);
+}
+
+function input_note() {
+  const f = folder();
+  const p = program();
+  if (f.missing) return `There is no ${p.input} in the folder: the program finds none.`;
+  const ends = f.line_end === "crlf" ? "CR LF, as the programs expect" : "a lone LF, which the programs do not take as a line end";
+  if (f.origin === null || f.edited) {
+    const from = f.origin === null ? "" : `${f.origin}, edited: `;
+    const refused = f.refused === "" ? "" : ` Not taken, as no byte is that character: ${f.refused}.`;
+    return `${from}${f.bytes.length} bytes; lines end in ${ends}.${refused}`;
+  }
+  const taken = `${f.origin}: ${f.bytes.length} bytes, taken as they are`;
+  if (f.text === null) {
+    return `${taken}; the text shows the first ${state.largest_preview}, too many to edit here.`;
+  }
+  if (f.mixed) return `${taken}. Its lines end both in CR LF and otherwise; an edit makes every line end CR LF.`;
+  return `${taken}. An edit keeps its line ends, ${f.line_end === "crlf" ? "CR LF" : "LF alone"}.`;
+}
+
+// The form, from the model: the names, the text, the folder's options.
+function draw_form() {
+  const p = program();
+  const f = folder();
+  picker.value = p.name;
+  for (const el of document.querySelectorAll(".input-name")) el.textContent = p.input;
+  for (const el of document.querySelectorAll(".output-name")) el.textContent = p.output;
+  note("computes", `${p.name} computes ${p.computes}.`);
+  note("manual-name", `${p.name}(1)`);
+  for (const page of document.querySelectorAll(".manual[data-program]")) {
+    page.hidden = page.dataset.program !== p.name;
+  }
+  const editable = f.text !== null && !f.missing;
+  // The editor is given the text only when the model has it from elsewhere
+  // than the editor itself (a switch, a file, a link, a job).
+  const showing = `${task_of(p.name)} ${f.version} ${editable}`;
+  if (editor_shows !== showing) {
+    editor.show(f.text ?? bytes_text(f.bytes.subarray(0, state.largest_preview)), editable);
+  }
+  editor_shows = showing;
+  $("ctrl-z").disabled = !editable;
+  $("line-end").disabled = !editable;
+  $("line-end").value = f.line_end;
+  $("missing").checked = f.missing;
+  $("earlier").checked = f.earlier !== null;
+  $("earlier-box").hidden = f.earlier === null;
+  if (f.earlier !== null && document.activeElement !== $("earlier-text")) {
+    $("earlier-text").value = bytes_text(f.earlier).replace(/\r\n$/, "");
+  }
+  note("input-note", input_note());
+  if ($("input-bytes-box").open) draw_bytes($("input-bytes"), f.missing ? new Uint8Array() : f.bytes);
+  draw_link();
+}
+
+// The address follows the case on the screen.
+function draw_link() {
+  const fragment = state.case_fragment(model.program, folder());
+  const address = `${location.href.split("#")[0]}#${fragment ?? `program=${model.program}`}`;
+  if (location.href !== address) history.replaceState(null, "", address);
+  $("link").value = location.href;
+  note(
+    "link-note",
+    fragment === null
+      ? `The input is too long for a link, which takes ${state.largest_link} bytes: the link names only the program.`
+      : "",
+  );
+}
+
+function explain_failure(line, status) {
+  const at = /at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(line);
+  const place = at === null ? "" : ` ${at[1]} is the place in the program that stopped, not a place in the input.`;
+  return `Code ${status}: ${meaning(status)}.${place}`;
+}
+
+function draw_result() {
+  const shown = model.shown;
+  const box = $("result");
+  if (shown === null) return;
+  const p = by_name.get(shown.program);
+  const { result } = shown;
+  const stale = shown.program !== model.program || shown.version !== folder().version || shown.task !== task_of(model.program);
+  $("stale").hidden = !stale;
+  box.classList.toggle("is-stale", stale);
+  $("error").hidden = result.error === null;
+  note("error", result.error === null ? "" : `${p.name} could not run: ${result.error}`);
+  const failed = result.status !== 0;
+  box.classList.toggle("failed", failed);
+  note("result-heading", failed ? `Result of ${p.name}: it failed` : `Result of ${p.name}: it succeeded`);
+  note(
+    "status",
+    result.status === null ? "none: the program did not finish" : `${result.status}: ${meaning(result.status)}`,
+  );
+  const line = bytes_text(result.stdout).replace(/\r?\n$/, "");
+  $("failure-box").hidden = line === "";
+  note("failure", line);
+  note("failure-meaning", line === "" ? "" : explain_failure(line, result.status));
+  const output = result.files.get(p.output) ?? null;
+  shown.output = output;
   const text = $("output-text");
+  const kept = failed && output !== null && shown.earlier !== null;
   text.classList.toggle("none", output === null);
   text.textContent =
-    output === null
-      ? `No ${p.output} was written.`
-      : bytes_text(output.subarray(0, largest_text));
-  // No file has no bytes to show, not even "0 bytes".
+    output === null ? `No ${p.output} was written.` : bytes_text(output.subarray(0, state.largest_text));
   $("output-bytes-box").hidden = output === null;
   if (output !== null) draw_bytes($("output-bytes"), output);
-  $("save").disabled = output === null;
+  const save = $("save");
+  save.disabled = output === null;
+  save.textContent = `Save ${p.output}`;
+  box.dataset.kept = String(kept);
+  if (kept) text.title = `the earlier ${p.output}, left as it was`;
+  else text.removeAttribute("title");
 }
 
+// --- running
+
+let running = null;
+let again = false;
+
+// Runs the program shown on its folder as it is now, then draws.  A run
+// asked for while one is under way follows it.
 async function run() {
-  const p = program();
-  const started = performance.now();
-  let result;
-  try {
-    const module = await compiled(p);
-    result = run_program(module, new Map([[p.input, input_bytes()]]));
-  } catch (error) {
-    result = {
-      status: null,
-      stdout: new Uint8Array(),
-      files: new Map(),
-      error: String(error),
-    };
+  if (running !== null) {
+    again = true;
+    return running;
   }
-  show_result(p, result);
-  // For whoever measures the page: how long the last run took, and how many
-  // runs have ended.
-  const box = $("result").dataset;
-  box.runMs = (performance.now() - started).toFixed(2);
-  box.runs = String(Number(box.runs ?? "0") + 1);
+  running = (async () => {
+    do {
+      again = false;
+      const p = program();
+      const f = folder();
+      const version = f.version;
+      const started = performance.now();
+      let result;
+      try {
+        result = run_program(await compiled(p), state.folder_files(f, p));
+      } catch (error) {
+        result = { status: null, stdout: new Uint8Array(), files: new Map(), error: String(error) };
+      }
+      // `explain` is for a view of why the result is what it is, drawn
+      // under it (#explain) from numbers the program gives; none yet.
+      model.shown = { program: p.name, task: task_of(p.name), version, earlier: f.earlier, result, explain: null };
+      draw_result();
+      // For whoever measures the page: how long the last run took, and how
+      // many runs have ended.
+      const box = $("result").dataset;
+      box.runMs = (performance.now() - started).toFixed(2);
+      box.runs = String(Number(box.runs ?? "0") + 1);
+    } while (again);
+    running = null;
+  })();
+  return running;
 }
 
-function save() {
-  if (output === null) return;
+// After a change: a quick case runs by itself, a long one is marked stale.
+let queued = false;
+function changed() {
+  draw_form();
+  const f = folder();
+  if (f.bytes.length + (f.earlier?.length ?? 0) <= state.largest_quick) {
+    if (queued) return;
+    queued = true;
+    setTimeout(() => {
+      queued = false;
+      run();
+    }, 0);
+  } else {
+    draw_result();
+  }
+}
+
+// Run pressed: the result, once drawn, is brought into view.
+async function run_pressed() {
+  await run();
+  const box = $("result").getBoundingClientRect();
+  if (box.top > window.innerHeight - 80 || box.bottom < 0) $("result").scrollIntoView({ block: "start" });
+}
+
+// --- what the user does
+
+function pick(name) {
+  model.program = name;
+  changed();
+}
+
+// An edit in the editor, whose text the model takes; the editor already
+// shows it.
+function typed(text) {
+  const f = folder();
+  const shown = editor_shows === `${task_of(model.program)} ${f.version} true`;
+  state.take_text(f, text);
+  if (shown) editor_shows = `${task_of(model.program)} ${f.version} true`;
+  changed();
+}
+
+function refused(chars) {
+  folder().refused = chars;
+}
+
+function too_big(name, size) {
+  note("input-note", `${name} is ${size} bytes; the page takes at most ${state.largest_file / (1024 * 1024)} MB.`);
+}
+
+async function load() {
+  const chooser = $("load");
+  const file = chooser.files[0];
+  // Cleared, so that picking the same file again reads it again.
+  chooser.value = "";
+  if (file === undefined) return;
+  if (file.size > state.largest_file) {
+    too_big(file.name, file.size);
+    return;
+  }
+  state.take_file(folder(), new Uint8Array(await file.arrayBuffer()), file.name);
+  message("");
+  changed();
+}
+
+function pasting(size) {
+  const total = editor.length() + size;
+  if (total <= state.largest_file) return true;
+  too_big("The text with the paste", total);
+  return false;
+}
+
+function insert_ctrl_z() {
+  editor.type("\x1a");
+}
+
+function earlier_changed() {
+  const line = text_bytes(`${$("earlier-text").value}\n`, "crlf").bytes;
+  state.set_earlier(folder(), line);
+  changed();
+}
+
+// The case in the address, when the user opens or changes it.  A link that
+// is damaged or names no program keeps what the page had.
+function follow_address() {
+  const found = state.read_fragment(location.hash.slice(1), [...by_name.keys()]);
+  if (found === null) return false;
+  if (found.error !== undefined) {
+    message(`${found.error} The page keeps what it had.`);
+    return false;
+  }
+  model.program = found.program;
+  const f = folder();
+  if (!found.missing) state.take_file(f, found.bytes, "The input from the link");
+  state.set_missing(f, found.missing);
+  state.set_earlier(f, found.earlier);
+  message("");
+  changed();
+  return true;
+}
+
+async function copy_link() {
+  const link = $("link");
+  link.select();
+  let done = false;
+  try {
+    await navigator.clipboard.writeText(link.value);
+    done = true;
+  } catch {
+    done = document.execCommand("copy");
+  }
+  note("link-note", done ? "The link is copied." : "Copy the selected link with Ctrl+C.");
+}
+
+function save_file(name, bytes, type = "application/octet-stream") {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([output]));
-  link.download = program().output;
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-// The address's fragment carries a case as "program=NAME&input=BASE64URL";
-// a fragment is never sent to a server.  Browsers cap an address's length,
-// so a long input is not shared.
-function share() {
-  const bytes = input_bytes();
-  if (bytes.length > largest_text) {
-    say(`An input of ${bytes.length} bytes is too long for a link; a link takes ${largest_text}.`);
-    $("link-box").hidden = true;
-    return;
-  }
-  const fragment = new URLSearchParams({
-    program: program().name,
-    input: to_base64url(bytes),
-  });
-  history.replaceState(null, "", `#${fragment}`);
-  $("link").value = location.href;
-  $("link-box").hidden = false;
-  $("link").select();
-}
+// --- many jobs
 
-function restore() {
-  const fragment = new URLSearchParams(location.hash.slice(1));
-  const name = fragment.get("program");
-  if (!programs.some((p) => p.name === name)) return false;
-  picker.value = name;
-  show_program();
-  let bytes;
+const base_name = (path) => path.split("/").filter(Boolean).pop() ?? "jobs";
+
+async function jobs_from(entries, what) {
+  const p = program();
+  let found;
   try {
-    bytes = from_base64(fragment.get("input") ?? "");
-  } catch {
-    fill_example();
-    say("The link's input is damaged; the example is filled in instead.");
-    return true;
-  }
-  take_bytes(bytes, "The input from the link");
-  return true;
-}
-
-async function load() {
-  const file = $("load").files[0];
-  if (file === undefined) return;
-  if (file.size > largest_file) {
-    say(
-      `${file.name} is ${file.size} bytes; ` +
-        `the page takes files of at most ${largest_file / (1024 * 1024)} MB.`,
-    );
-    $("load").value = "";
+    found = find_jobs(entries);
+  } catch (error) {
+    note("jobs-note", `${what}: ${error.message}`);
     return;
   }
-  take_bytes(new Uint8Array(await file.arrayBuffer()), file.name);
+  if (found.jobs.length === 0) {
+    note("jobs-note", `${what} holds no job folders: a job is a folder with the input file in it.`);
+    return;
+  }
+  note("jobs-note", `Running ${p.name} in ${found.jobs.length} job folders of ${what}…`);
+  $("jobs-progress-box").hidden = false;
+  const bar = $("jobs-progress");
+  bar.max = found.jobs.length;
+  const module = await compiled(p);
+  const results = await run_jobs(module, found.jobs, (done) => {
+    bar.value = done;
+  });
+  model.jobs = { program: p.name, what, entries: found.entries, results, sort: "folder", up: true };
+  const failed = results.filter((r) => r.status !== 0).length;
+  note("jobs-note", `${p.name} ran in ${results.length} job folders of ${what}: ${results.length - failed} gave status 0, ${failed} failed.`);
+  draw_jobs_filter();
+  draw_jobs();
+  document.body.dataset.jobsRuns = String(Number(document.body.dataset.jobsRuns ?? "0") + 1);
 }
 
-function insert_ctrl_z() {
-  const { selectionStart: from, selectionEnd: to } = input;
-  input.setRangeText("\x1a", from, to, "end");
-  input.dispatchEvent(new Event("input"));
-  input.focus();
+function draw_jobs_filter() {
+  const counts = new Map();
+  for (const r of model.jobs.results) counts.set(r.status, (counts.get(r.status) ?? 0) + 1);
+  const options = [["all", `every status (${model.jobs.results.length})`]];
+  for (const status of [...counts.keys()].sort((a, b) => a - b)) {
+    options.push([String(status), `status ${status} (${counts.get(status)})`]);
+  }
+  $("jobs-filter").replaceChildren(
+    ...options.map(([value, text]) => {
+      const option = document.createElement("option");
+      option.value = value;
+      option.textContent = text;
+      return option;
+    }),
+  );
 }
 
-picker.addEventListener("change", () => {
-  show_program();
-  fill_example();
+function draw_jobs() {
+  const jobs = model.jobs;
+  $("jobs-done").hidden = false;
+  const filter = $("jobs-filter").value;
+  const rows = jobs.results.filter((r) => filter === "all" || String(r.status) === filter);
+  const sign = jobs.up ? 1 : -1;
+  rows.sort((a, b) => {
+    const x = a[jobs.sort];
+    const y = b[jobs.sort];
+    if (x !== y) return x < y ? -sign : sign;
+    return a.folder < b.folder ? -1 : 1;
+  });
+  for (const th of document.querySelectorAll("#jobs-table th[aria-sort]")) {
+    const key = th.querySelector("button").dataset.key;
+    th.setAttribute("aria-sort", key === jobs.sort ? (jobs.up ? "ascending" : "descending") : "none");
+  }
+  note("jobs-caption", `${jobs.program} in the job folders of ${jobs.what}`);
+  const body = rows.slice(0, largest_table).map((r) => {
+    const row = document.createElement("tr");
+    const folder_cell = document.createElement("td");
+    const open = document.createElement("button");
+    open.type = "button";
+    open.className = "open-job";
+    open.textContent = r.folder;
+    open.dataset.index = String(jobs.results.indexOf(r));
+    folder_cell.append(open);
+    const status_cell = document.createElement("td");
+    status_cell.textContent = `${r.status}: ${r.status === no_finish ? "the program did not finish" : meaning(r.status)}`;
+    const failure_cell = document.createElement("td");
+    failure_cell.className = "failure";
+    failure_cell.textContent = r.failure;
+    row.append(folder_cell, status_cell, failure_cell);
+    row.classList.toggle("failed", r.status !== 0);
+    return row;
+  });
+  $("jobs-table").tBodies[0].replaceChildren(...body);
+  note(
+    "jobs-shown",
+    rows.length > largest_table
+      ? `The first ${largest_table} of ${rows.length} jobs are shown; pick a status to see others.`
+      : `${rows.length} jobs shown. A folder's button opens that job above.`,
+  );
+}
+
+// A job of the table in the single-job view: its input file (or none) and
+// its output file from before the run.
+function open_job(index) {
+  const jobs = model.jobs;
+  const r = jobs.results[index];
+  model.program = jobs.program;
+  const p = program();
+  const f = folder();
+  const before = r.before;
+  const bytes = before.get(p.input);
+  if (bytes instanceof Uint8Array) state.take_file(f, bytes, `${p.input} of ${r.folder}`);
+  state.set_missing(f, !(bytes instanceof Uint8Array));
+  const earlier = before.get(p.output);
+  state.set_earlier(f, earlier instanceof Uint8Array ? earlier : null);
+  changed();
+  $("task").scrollIntoView({ block: "start" });
+  editor.focus();
+}
+
+async function read_zip(file) {
+  try {
+    await jobs_from(zip_entries(new Uint8Array(await file.arrayBuffer())), file.name);
+  } catch (error) {
+    note("jobs-note", `${file.name} is not a zip that can be read: ${error.message ?? error}`);
+  }
+}
+
+async function read_chosen_folder() {
+  const chooser = $("jobs-folder");
+  const files = [...chooser.files];
+  chooser.value = "";
+  if (files.length === 0) return;
+  const entries = [];
+  for (const file of files) {
+    entries.push({ path: file.webkitRelativePath || file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+  }
+  await jobs_from(entries, base_name(entries[0].path.split("/")[0]));
+}
+
+// The entries under a dropped folder, folders included, so that a job
+// folder without files is a job as well.
+async function walk(entry, entries) {
+  const path = entry.fullPath.replace(/^\//, "");
+  if (entry.isFile) {
+    const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+    entries.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
+    return;
+  }
+  entries.push({ path, bytes: null });
+  const reader = entry.createReader();
+  const pending = [];
+  for (;;) {
+    const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+    if (batch.length === 0) break;
+    pending.push(...batch);
+  }
+  // A folder is read a level at a time, so a deep tree needs no deep stack.
+  for (const child of pending) await walk(child, entries);
+}
+
+async function dropped(event) {
+  event.preventDefault();
+  $("drop").classList.remove("over");
+  const item = [...event.dataTransfer.items].find((i) => i.kind === "file");
+  const entry = item?.webkitGetAsEntry?.();
+  try {
+    if (entry?.isDirectory) {
+      const entries = [];
+      await walk(entry, entries);
+      await jobs_from(entries, entry.name);
+    } else if (item !== undefined) {
+      await read_zip(item.getAsFile());
+    }
+  } catch (error) {
+    note("jobs-note", `What was dropped could not be read: ${error.message ?? error}`);
+  }
+}
+
+// --- wiring
+
+picker.addEventListener("change", () => pick(picker.value));
+$("input-label").addEventListener("click", () => editor.focus());
+$("line-end").addEventListener("change", () => {
+  state.set_line_end(folder(), $("line-end").value);
+  changed();
 });
-input.addEventListener("input", () => {
-  if (loaded !== null) line_end_note();
-  loaded = null;
-  draw_input_bytes();
-});
-lf.addEventListener("change", () => {
-  if (loaded === null) line_end_note();
-  draw_input_bytes();
-});
+$("input-bytes-box").addEventListener("toggle", () => draw_form());
 $("load").addEventListener("change", load);
 $("ctrl-z").addEventListener("click", insert_ctrl_z);
-$("share").addEventListener("click", share);
-$("save").addEventListener("click", save);
-form.addEventListener("submit", (event) => {
+$("clear").addEventListener("click", () => {
+  state.take_file(folder(), new Uint8Array(), null);
+  state.take_text(folder(), "");
+  changed();
+  editor.focus();
+});
+$("missing").addEventListener("change", () => {
+  state.set_missing(folder(), $("missing").checked);
+  changed();
+});
+$("earlier").addEventListener("change", () => {
+  if ($("earlier").checked) {
+    $("earlier-text").value ||= "previous run";
+    earlier_changed();
+  } else {
+    state.set_earlier(folder(), null);
+    changed();
+  }
+});
+$("earlier-text").addEventListener("input", earlier_changed);
+$("copy").addEventListener("click", copy_link);
+$("save").addEventListener("click", () => {
+  if (model.shown?.output) save_file(by_name.get(model.shown.program).output, model.shown.output);
+});
+$("task").addEventListener("submit", (event) => {
   event.preventDefault();
-  run();
+  run_pressed();
 });
 document.addEventListener("keydown", (event) => {
   if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
     event.preventDefault();
-    run();
+    run_pressed();
   }
 });
-window.addEventListener("hashchange", restore);
+window.addEventListener("hashchange", follow_address);
 
-if (!restore()) {
-  show_program();
-  fill_example();
-}
+$("jobs-folder").addEventListener("change", read_chosen_folder);
+$("jobs-zip").addEventListener("change", () => {
+  const file = $("jobs-zip").files[0];
+  $("jobs-zip").value = "";
+  if (file !== undefined) read_zip(file);
+});
+const drop = $("drop");
+drop.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  drop.classList.add("over");
+});
+drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+drop.addEventListener("drop", dropped);
+$("jobs-filter").addEventListener("change", draw_jobs);
+$("jobs-table").addEventListener("click", (event) => {
+  const sort = event.target.closest("th button");
+  if (sort !== null) {
+    const jobs = model.jobs;
+    jobs.up = jobs.sort === sort.dataset.key ? !jobs.up : true;
+    jobs.sort = sort.dataset.key;
+    draw_jobs();
+    return;
+  }
+  const open = event.target.closest("button.open-job");
+  if (open !== null) open_job(Number(open.dataset.index));
+});
+$("jobs-save").addEventListener("click", () => {
+  const jobs = model.jobs;
+  const zip = result_zip(jobs.entries, jobs.results, "joblog");
+  save_file(`${base_name(jobs.what).replace(/\.zip$/i, "")}-after-${jobs.program}.zip`, zip, "application/zip");
+});
+
+$("app").hidden = false;
+if (!follow_address()) changed();

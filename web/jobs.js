@@ -1,0 +1,160 @@
+// Many jobs at once: a folder of job folders (chosen, dropped or a zip) is
+// run as `sisval run TOOL FOLDER...` runs it, one program run in each job
+// folder, and comes back as the folders after the run and a joblog of the
+// runner's format.  Nothing here knows of the page; zips are fflate's.
+
+import { unzipSync, zipSync } from "fflate";
+import { run_program } from "./run.js";
+import { bytes_text } from "./bytes.js";
+
+// The status of a job whose program did not finish (a trap, or a call the
+// system interface lacks): 1, which no program gives, as for a launcher's
+// own failure.
+export const no_finish = 1;
+
+// A path's parts, without "." parts and leading or doubled "/".  Throws on
+// "..": a job's files stay inside its folder.
+function parts_of(path) {
+  const parts = path.split("/").filter((part) => part !== "" && part !== ".");
+  if (parts.includes("..")) throw new Error(`${path}: a path may not go up with ".."`);
+  return parts;
+}
+
+// The entries of a zip as { path, bytes }, bytes null for a folder.
+export function zip_entries(data) {
+  const entries = [];
+  for (const [path, bytes] of Object.entries(unzipSync(data))) {
+    const folder = path.endsWith("/");
+    entries.push({ path: folder ? path.slice(0, -1) : path, bytes: folder ? null : bytes });
+  }
+  return entries;
+}
+
+// The jobs of a tree of entries ({ path, bytes }, bytes null for a
+// folder): the folders directly under its top, where the top is the one
+// folder that holds everything when there is such a folder with folders
+// in it ("jobs" of jobs/a/brisel.sis), and otherwise the tree's root.
+// Returns { entries, jobs }: entries with their paths made plain, and the
+// jobs in the order of their paths, each { folder, files }, files a Map
+// of name to bytes, or to a Map for a folder within.
+export function find_jobs(given) {
+  const entries = given.map((entry) => ({
+    path: parts_of(entry.path).join("/"),
+    bytes: entry.bytes,
+  }));
+  const folders = new Set();
+  for (const { path, bytes } of entries) {
+    const parts = path.split("/");
+    const depth = bytes === null ? parts.length : parts.length - 1;
+    for (let end = 1; end <= depth; end++) folders.add(parts.slice(0, end).join("/"));
+  }
+  folders.delete("");
+  const firsts = new Set(entries.map(({ path }) => path.split("/")[0]));
+  let top = "";
+  if (firsts.size === 1) {
+    const [only] = firsts;
+    if ([...folders].some((folder) => folder.startsWith(`${only}/`))) top = only;
+  }
+  const inside = top === "" ? 1 : 2;
+  const jobs = new Map();
+  for (const folder of folders) {
+    const parts = folder.split("/");
+    if (parts.length === inside && (top === "" || parts[0] === top)) {
+      jobs.set(folder, { folder, files: new Map() });
+    }
+  }
+  for (const { path, bytes } of entries) {
+    const parts = path.split("/");
+    const job = jobs.get(parts.slice(0, inside).join("/"));
+    if (job === undefined || parts.length === inside) continue;
+    let files = job.files;
+    for (const part of parts.slice(inside, -1)) {
+      if (!(files.get(part) instanceof Map)) files.set(part, new Map());
+      files = files.get(part);
+    }
+    const name = parts[parts.length - 1];
+    if (bytes === null) {
+      if (!files.has(name)) files.set(name, new Map());
+    } else {
+      files.set(name, bytes);
+    }
+  }
+  const ordered = [...jobs.values()].sort((a, b) =>
+    a.folder < b.folder ? -1 : a.folder > b.folder ? 1 : 0,
+  );
+  return { entries, jobs: ordered };
+}
+
+// Runs `module` in every job's folder, in order, and yields to the page
+// every `slice_ms` so that it can draw `progress(done, total)`.  Returns
+// the results, each { folder, status, failure, seconds, files } with files
+// the job folder's files afterwards and failure the failure line without
+// its CR LF ("" for status 0).
+export async function run_jobs(module, jobs, progress, slice_ms = 40) {
+  const results = [];
+  let slice_start = performance.now();
+  for (const job of jobs) {
+    const started = performance.now();
+    const run = run_program(module, job.files);
+    const seconds = (performance.now() - started) / 1000;
+    const finished = run.error === null;
+    results.push({
+      folder: job.folder,
+      status: finished ? run.status : no_finish,
+      failure: finished ? bytes_text(run.stdout).replace(/\r\n$/, "") : run.error,
+      seconds,
+      before: job.files,
+      files: run.files,
+    });
+    if (performance.now() - slice_start > slice_ms) {
+      progress(results.length, jobs.length);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      slice_start = performance.now();
+    }
+  }
+  progress(results.length, jobs.length);
+  return results;
+}
+
+// A folder's name as the joblog writes it: backslash, TAB, LF and CR as
+// \\ \t \n \r, so that a line is always one job's.
+const escapes = { "\\": "\\\\", "\t": "\\t", "\n": "\\n", "\r": "\\r" };
+export const joblog_folder = (folder) => folder.replace(/[\\\t\n\r]/g, (ch) => escapes[ch]);
+
+// The joblog of `sisval run --joblog`: a line a job, FOLDER TAB STATUS TAB
+// FAILURE-LINE TAB SECONDS (six decimals) LF, no header.
+export function joblog(results) {
+  return results
+    .map(
+      (r) =>
+        `${joblog_folder(r.folder)}\t${r.status}\t${r.status === 0 ? "" : r.failure}\t` +
+        `${r.seconds.toFixed(6)}\n`,
+    )
+    .join("");
+}
+
+// The zip of the folders after the run: every entry as it came, a job
+// folder's files as the run left them, and the joblog beside the top
+// folder as `log_name`.  Stored, not compressed: the files are small and
+// many, and a zip of them is quick to make.
+export function result_zip(entries, results, log_name) {
+  const tree = {};
+  const mtime = new Date();
+  const add = (path, bytes) => {
+    tree[path] = [bytes, { level: 0, mtime }];
+  };
+  const done = new Map(results.map((r) => [r.folder, r]));
+  for (const { path, bytes } of entries) {
+    // A file directly in a job folder is written as the run left it, below.
+    const folder = path.split("/").slice(0, -1).join("/");
+    if (bytes !== null && done.has(folder)) continue;
+    if (bytes === null) add(`${path}/`, new Uint8Array());
+    else add(path, bytes);
+  }
+  for (const r of results) {
+    add(`${r.folder}/`, new Uint8Array());
+    for (const [name, bytes] of r.files) add(`${r.folder}/${name}`, bytes);
+  }
+  add(log_name, new TextEncoder().encode(joblog(results)));
+  return zipSync(tree);
+}
