@@ -55,9 +55,15 @@ HOST_NEEDS_wasi := $(shell cat web/needs)
 # The page's test builds the page and drives it in the browsers listed.
 PAGE_TEST_NEEDS := $(HOST_NEEDS_wasi) $(shell cat web/test_needs)
 NEEDS = $(BUILD_NEEDS)
+# The slow tests also run jobs across machines: two ssh hosts and GNU
+# parallel, and a one-node Slurm cluster.
+SLOW_NEEDS := /usr/sbin/sshd:openssh-server ssh:openssh-client parallel:parallel \
+	rsync:rsync /usr/sbin/munged:munge /usr/sbin/slurmctld:slurmctld \
+	/usr/sbin/slurmd:slurmd sbatch:slurm-client
 check: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(if $(HOST),$(foreach host,$(HOST),$(HOST_NEEDS_$(host))),$(PAGE_TEST_NEEDS))
-check-fast check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS)
+check-fast: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS)
+check-slow: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) $(SLOW_NEEDS)
 check-hosts: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(foreach host,$(HOSTS),$(HOST_NEEDS_$(host)))
 

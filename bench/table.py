@@ -29,7 +29,7 @@ def main():
         if row[7].startswith("same "):
             times[r] = times[int(row[7].split()[1]) - 1]
     wall = [statistics.median_low(t.values()) if t else 0 for t in times]
-    tools, others, jobs, memory, goals, met = [], [], [], [], 0, 0
+    tools, others, remote, jobs, memory, goals, met = [], [], [], [], [], 0, 0
     for r, (label, count, runs, goal, against, table, _, _) in enumerate(rows):
         base, base_ms, ratio, over = ["-", "-"], "-", None, None
         if against != "-":
@@ -40,18 +40,20 @@ def main():
             ratio = statistics.median_low(ratios) if ratios else None
             over = None if "-" in (count, base[1]) else int(count) - int(base[1])
         kind, _, limit = goal.partition(" ")
+        rate = int(runs) / wall[r] if wall[r] else 0
         ok = (over <= int(limit) if kind == "plus" else
               ratio <= float(limit) if kind == "times" else
-              ratio <= 1 / float(limit) if kind == "faster" else None)
+              ratio <= 1 / float(limit) if kind == "faster" else
+              rate >= float(limit) if kind == "rate" else None)
         goals, met = goals + (ok is not None), met + (ok is True)
         shown_ok = {True: "yes", False: "NO", None: ""}[ok]
-        if table == "3":
+        if table == "4":
             goal = (f">= {limit}x jobs/s" if kind == "faster" else
                     f"<= {limit}x" if kind == "times" else "")
             jobs.append([label, f"{wall[r]:,.3f} s", f"{round(int(runs) / wall[r]):,}",
                          base[0], "-" if ratio is None else f"{ratio:.3f}", goal, shown_ok])
             continue
-        if table == "4":
+        if table == "5":
             memory.append([label, f"{int(count):,} KB", base[0],
                            "-" if over is None else f"{over:+,} KB",
                            f"<= +{int(limit):,} KB" if kind == "plus" else "", shown_ok])
@@ -66,7 +68,10 @@ def main():
                           shown_ok])
         elif table == "2":
             others.append([label, ms, base[0], base_ms, ratio,
-                           "-" if runs == "1" else f"{round(int(runs) / wall[r]):,}"])
+                           "-" if runs == "1" else f"{round(rate):,}"])
+        elif table == "3":
+            remote.append([label, ms, f"{round(rate):,}", f">= {int(limit):,}",
+                           {True: "yes", False: "NO"}[ok]])
     cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
                 if line.startswith("model name")), "an unknown processor")
     today = datetime.datetime.now(datetime.timezone.utc).date()
@@ -82,6 +87,12 @@ def main():
                   "the\nnative run.\n\n")
         show(["case", "wall time", "against", "its time", "x against", "runs/s"], "lrlrrr",
              others, out)
+        if remote:
+            print()
+            out.write("\nAcross machines: the README's commands over two ssh hosts on this\n"
+                      "machine (127.0.0.2 and 127.0.0.3), their connections shared; runs/s\n"
+                      "counts the jobs done a second.\n\n")
+            show(["case", "wall time", "runs/s", "goal", "met"], "lrrll", remote, out)
         if jobs:
             out.write("\nMany jobs: brisel's example in every folder, one run of the whole "
                       "list a timing,\nthe median of the rounds that timed it; x against "
