@@ -20,14 +20,14 @@
 
 enum { block_size = 128, max_threads = 1024 };
 
-static char** folders;                 /* the list, read whole first */
+static char** folders; /* the list, read whole first */
 static long folder_count;
-static long next_folder;               /* taken under `taking` */
+static long next_folder; /* taken under `taking` */
 static pthread_mutex_t taking = PTHREAD_MUTEX_INITIALIZER;
 static const char* input_name;
 static const char* output_name;
 static long output_bytes;
-static int failed;                     /* set by any thread, read at the end */
+static int failed; /* set by any thread, read at the end */
 
 /* The decimal number TEXT, or -1 when it is not one. */
 static long parse_count(const char* text) {
@@ -74,7 +74,8 @@ static void* work(void* unused) {
     i = next_folder++;
     pthread_mutex_unlock(&taking);
     if (i >= folder_count) return NULL;
-    if (run_job(folders[i]) != 0) __atomic_store_n(&failed, 1, __ATOMIC_RELAXED);
+    if (run_job(folders[i]) != 0)
+      __atomic_store_n(&failed, 1, __ATOMIC_RELAXED);
   }
 }
 

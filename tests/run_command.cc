@@ -56,7 +56,7 @@ CommandRun run_command(const Command& command) {
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
     }
     alarm(run_limit_seconds);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -355,6 +355,11 @@ TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
     std::getline(fields, folder, '\t');
     std::getline(fields, status, '\t');
     std::getline(fields, failure, '\t');
+    if (status.empty() ||
+        status.find_first_not_of("0123456789") != std::string::npos) {
+      ADD_FAILURE() << tool << ": a joblog line without a status: " << line;
+      continue;
+    }
     logged[folder] = {std::stoi(status), failure, ""};
   }
   EXPECT_EQ(logged.size(), static_cast<size_t>(folder_count));
