@@ -13,13 +13,13 @@ struct CommandRun {
   std::string standard_error;
 };
 
+// A command; its program is looked up on PATH.
 struct Command {
-  std::vector<std::string>
-      words;               // the program, looked up on PATH, and its arguments
-  std::string dir;         // where it runs; empty: here
-  std::string input;       // its standard input, then end of file
-  std::string input_path;  // when set, standard input opens this
-  long descriptor_limit = 0;  // when set, its ulimit -n
+  std::vector<std::string> words;  // the program and its arguments
+  std::string dir;                 // where it runs; empty: here
+  std::string input;               // its standard input, then end of file
+  std::string input_path;          // when set, standard input opens this
+  long descriptor_limit = 0;       // when set, its ulimit -n
 };
 
 // The command of `words` run in `dir` with `input` on standard input.
