@@ -2,10 +2,11 @@
 // each folder as `cd DIR && TOOL` would, inside one process, a number of
 // jobs at once; sisval(1) describes it.
 //
-// Its own exit status is never one a program gives (0, 2 to 5, 100, 101,
-// 106, 201 and error numbers up to about 140): 0 when every job gave 0, 1
-// when some job gave another status or could not enter its folder, 202 for
-// bad usage, 203 when the runner itself cannot read or write what it must.
+// Its own exit status is 0 when every job gave 0, and otherwise none that a
+// program gives (2 to 5, 100, 101, 106, 201 and error numbers up to about
+// 140): 1 when some job gave another status or could not enter its folder,
+// 202 for bad usage, 203 when the runner itself cannot read or write what it
+// must.
 // Ctrl-C starts no new job, lets the running ones finish, prints the summary
 // and then ends the process by SIGINT, as the shell expects of a command
 // that was interrupted.
