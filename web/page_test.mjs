@@ -1273,13 +1273,21 @@ const shots = dirname(resolve(page_path));
   await page.$eval("#jobs", (el) => el.scrollIntoView());
   await page.screenshot({ path: join(shots, "sisval-page-jobs.png") });
 }
-// The Explain view of each program on its example, and one at a phone's
-// width.
+// The Explain view of each program on its example; kintra's largest input,
+// gorlin's wrapped counts and a run that stops; and one at a phone's width.
 {
   const shot = await open(browser, page_url);
   for (const tool of programs) {
     await select(shot, "Program", tool);
     await (await shot.$("#explain-box")).screenshot({ path: join(shots, `sisval-explain-${tool}.png`) });
+  }
+  for (const [name, tool, input] of [
+    ["kintra-largest", "kintra", readFileSync(tools.get("kintra").largest)],
+    ["gorlin-wrapped", "gorlin", bytes("9 32767\r\n0 4\r\n")],
+    ["failure", "kintra", bytes("3\r\n1 0 5\r\n2 1 6\r\n3 9 5\r\n")],
+  ]) {
+    await open_case(shot, tool, new Map([[tools.get(tool).input, input]]));
+    await (await shot.$("#explain-box")).screenshot({ path: join(shots, `sisval-explain-${name}.png`) });
   }
   await shot.setViewport({ width: 360, height: 740 });
   await select(shot, "Program", "kavomi");

@@ -593,7 +593,7 @@ function kintra_pictures(r, width) {
       `kintra read ${count_words} and stopped before it wrote: ` +
         (missing !== undefined
           ? `record ${missing.index}'s parent, id ${minus(missing.parent)}, is not in the table as its search finds it.`
-          : "an owner code of a head, or of a record on a line, lies outside the owner tables, 0 to 10000."),
+          : "an owner code lies outside the owner tables: that of a head must be 1 to 10000, that of a record on a line 0 to 10000."),
     );
     if (records.length === 0) return { figures: [], notes };
     const figure = kintra_forest_figure(
