@@ -104,6 +104,18 @@ function(task_tool name)
       message(FATAL_ERROR "the tool ${name} has no ${file}")
     endif()
   endforeach()
+  # The runner's table of tools is made from this list: the record and the
+  # run are named after the tool (tulsen_letters: TulsenLettersJob and
+  # tulsen_letters_main), declared in the job.h beside its main.cc.
+  set(main ${TOOL_UNPARSED_ARGUMENTS})
+  list(FILTER main INCLUDE REGEX "(^|/)main[.]cc$")
+  cmake_path(GET main PARENT_PATH folder)
+  cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${folder} job.h OUTPUT_VARIABLE job)
+  if(NOT EXISTS ${job})
+    message(FATAL_ERROR "the tool ${name} has no ${job}")
+  endif()
+  cmake_path(RELATIVE_PATH job BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL PROPERTY SUITE_TOOL_JOB_${name} ${job})
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
   set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
                "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}")

@@ -4,12 +4,7 @@
 
 #include <memory>
 
-#include "brisel/job.h"
-#include "gorlin/job.h"
-#include "kavomi/job.h"
-#include "kintra/job.h"
-#include "tulsen/letters/job.h"
-#include "tulsen/words/job.h"
+#include "runner/tool_jobs.h"
 
 namespace {
 
@@ -25,14 +20,10 @@ FolderJob new_worker() {
 
 }  // namespace
 
-const RunnerTool runner_tools[] = {
-    {"brisel", new_worker<BriselJob, brisel_main>},
-    {"gorlin", new_worker<GorlinJob, gorlin_main>},
-    {"kavomi", new_worker<KavomiJob, kavomi_main>},
-    {"kintra", new_worker<KintraJob, kintra_main>},
-    {"tulsen_letters", new_worker<TulsenLettersJob, tulsen_letters_main>},
-    {"tulsen_words", new_worker<TulsenWordsJob, tulsen_words_main>},
-};
+// Every tool of the build's list, so that none is left out.
+#define TOOL_ROW(tool, Record) {#tool, new_worker<Record, tool##_main>},
+const RunnerTool runner_tools[] = {FOR_EACH_TOOL(TOOL_ROW)};
+#undef TOOL_ROW
 const int runner_tool_count = sizeof runner_tools / sizeof runner_tools[0];
 
 const RunnerTool* find_tool(const char* name) {

@@ -1,4 +1,5 @@
-// The six tools that the runner runs, by the names of their programs.
+// The tools that the runner runs, by the names of their programs: every tool
+// of the build's list (runner/tool_jobs.h, made by CMake).
 
 #ifndef RUNNER_TOOLS_H_
 #define RUNNER_TOOLS_H_

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,7 +61,9 @@ struct ListedTool {
   std::string output_name;
 };
 
-ListedTool listed_tool(const std::string& tool) {
+// The lines of tools.tsv, each split into its fields.
+std::vector<std::vector<std::string>> tool_list() {
+  std::vector<std::vector<std::string>> lines;
   std::ifstream list(SISVAL_TOOL_LIST);
   // The fields: tool program task input output example largest.
   for (std::string line; std::getline(list, line);) {
@@ -69,6 +72,13 @@ ListedTool listed_tool(const std::string& tool) {
     for (std::string cell; std::getline(cells, cell, '\t');) {
       fields.push_back(cell);
     }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+ListedTool listed_tool(const std::string& tool) {
+  for (const std::vector<std::string>& fields : tool_list()) {
     if (fields.size() >= 5 && fields[0] == tool) {
       return {fields[1], fields[3], fields[4]};
     }
@@ -201,14 +211,25 @@ std::string tulsen_input(std::mt19937& random) {
          line_end(random);
 }
 
-// A generated input for `tool`: from its grammar, and now and then with a
-// byte changed, dropped or the end cut off.
-std::string generated_input(const std::string& tool, std::mt19937& random) {
-  std::string text = tool == "brisel"   ? brisel_input(random)
-                     : tool == "gorlin" ? gorlin_input(random)
-                     : tool == "kavomi" ? kavomi_input(random)
-                     : tool == "kintra" ? kintra_input(random)
-                                        : tulsen_input(random);
+// Each tool's grammar, by the tool's name.
+const struct Grammar {
+  const char* tool;
+  std::string (*input)(std::mt19937& random);
+} grammars[] = {
+    {"brisel", brisel_input},         {"gorlin", gorlin_input},
+    {"kavomi", kavomi_input},         {"kintra", kintra_input},
+    {"tulsen_letters", tulsen_input}, {"tulsen_words", tulsen_input},
+};
+
+// How a test's name shows its grammar: by the tool's name.
+void PrintTo(const Grammar& grammar, std::ostream* out) {
+  *out << grammar.tool;
+}
+
+// A generated input for the tool of `grammar`: from its grammar, and now
+// and then with a byte changed, dropped or the end cut off.
+std::string generated_input(const Grammar& grammar, std::mt19937& random) {
+  std::string text = grammar.input(random);
   if (!text.empty() && roll(random, 8) == 0) {
     const size_t at = roll(random, static_cast<unsigned>(text.size()));
     switch (roll(random, 3)) {
@@ -300,10 +321,25 @@ std::vector<Result> run_alone(const std::string& program,
   return results;
 }
 
-class Differential : public ::testing::TestWithParam<const char*> {};
+// Every tool of the build has a grammar here, and every grammar's tool is
+// one of the build's: a new tool is not left out of the comparison unseen.
+TEST(DifferentialGrammars, AreTheToolsOfTheList) {
+  std::vector<std::string> listed, covered;
+  for (const std::vector<std::string>& fields : tool_list()) {
+    listed.push_back(fields.empty() ? "" : fields[0]);
+  }
+  for (const Grammar& grammar : grammars) covered.push_back(grammar.tool);
+  std::sort(listed.begin(), listed.end());
+  std::sort(covered.begin(), covered.end());
+  ASSERT_FALSE(listed.empty()) << "no tools in " << SISVAL_TOOL_LIST;
+  EXPECT_EQ(covered, listed) << "the grammars against " << SISVAL_TOOL_LIST;
+}
+
+class Differential : public ::testing::TestWithParam<Grammar> {};
 
 TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
-  const std::string tool = GetParam();
+  const Grammar& grammar = GetParam();
+  const std::string tool = grammar.tool;
   const ListedTool listed = listed_tool(tool);
   ASSERT_FALSE(listed.program.empty())
       << tool << " is not in " << SISVAL_TOOL_LIST;
@@ -316,7 +352,7 @@ TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
   std::vector<Folder> folders;
   for (int i = 0; i < folder_count; i++) {
     const FolderSetup setup = generated_setup(random);
-    folders.push_back({generated_input(tool, random), setup});
+    folders.push_back({generated_input(grammar, random), setup});
   }
 
   const std::string top = scratch_folder(folder_count), root = top + "/jobs";
@@ -384,12 +420,9 @@ TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
   std::filesystem::remove_all(top);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTool, Differential,
-                         ::testing::Values("brisel", "gorlin", "kavomi",
-                                           "kintra", "tulsen_letters",
-                                           "tulsen_words"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(EveryTool, Differential, ::testing::ValuesIn(grammars),
+                         [](const ::testing::TestParamInfo<Grammar>& info) {
+                           return std::string(info.param.tool);
                          });
 
 }  // namespace
