@@ -133,19 +133,18 @@ endfunction()
 # named here and in its own folder only.
 function(write_tool_list)
   get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
+  # BUILD_DIR/explain.tsv beside it: a line per tool with an explain
+  # entry, of three fields joined by a TAB: tool, the built entry, the file
+  # it writes.
   set(lines "")
+  set(explains "")
   foreach(tool IN LISTS tools)
     get_property(fields GLOBAL PROPERTY SUITE_TOOL_${tool})
     string(APPEND lines "${tool}\t$<TARGET_FILE:${tool}>\t${fields}\n")
-  endforeach()
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.tsv CONTENT "${lines}")
-  # BUILD_DIR/explain.tsv: a line per tool with an explain entry, of three
-  # fields joined by a TAB: tool, the built entry, the file it writes.
-  set(explains "")
-  foreach(tool IN LISTS tools)
     get_property(explain GLOBAL PROPERTY SUITE_EXPLAIN_${tool})
     string(APPEND explains "${explain}")
   endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.tsv CONTENT "${lines}")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/explain.tsv CONTENT "${explains}")
   # A build for another host also names the emulator its programs run under.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
