@@ -80,6 +80,12 @@ function(task_tool name)
     add_executable(${name}_explain ${TOOL_EXPLAIN})
     suite_code(${name}_explain)
     target_link_libraries(${name}_explain PRIVATE ${name}_job taskio)
+    # The page carries every entry: its own code built for size takes a
+    # tenth to a quarter off each module, and it runs once a case, after
+    # the program, so its speed matters little.
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+      target_compile_options(${name}_explain PRIVATE -Oz)
+    endif()
     if(NOT SUITE_SANITIZE)
       target_link_options(${name}_explain PRIVATE -static)
     endif()
