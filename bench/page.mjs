@@ -1,14 +1,17 @@
 // The page's rows of the benchmark, measured in headless Chromium on the
 // built page: a keystroke in a text of 1 MiB (from the key to the frame
-// after the page has taken it, the median of 40), and 10,000 brisel job
-// folders from a zip to the zip of the folders after the run (from picking
-// the zip to the saved zip, the median of 3).  Prints a line a row:
+// after the page has taken it, the median of 40), kintra's and kavomi's
+// largest inputs run and explained (from the link that carries the input
+// to the frame after the Explain view is drawn, the median of 10), and
+// 10,000 brisel job folders from a zip to the zip of the folders after the
+// run (from picking the zip to the saved zip, the median of 3).  Prints a
+// line a row:
 // label, measured milliseconds, goal in milliseconds, joined by TABs.
 //   node bench/page.mjs PAGE
 // Needs the page's test packages (web/npm-install all) and $CHROMIUM or
 // chromium on the PATH.
 
-import { mkdtempSync, rmSync, writeFileSync, statSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -21,6 +24,7 @@ const { zipSync } = await import(web.resolve("fflate"));
 
 const [page_path] = process.argv.slice(2);
 const keystrokes = 40;
+const explains = 10;
 const job_rounds = 3;
 const jobs = 10000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
@@ -71,6 +75,44 @@ for (let i = 0; i < keystrokes; i++) {
 }
 const keystroke_ms = median(await page.evaluate(() => window.keystrokes));
 console.log(`keystroke in a 1 MiB text\t${keystroke_ms.toFixed(1)}\t50`);
+
+// A largest input run and explained: the link is the case, and the page
+// runs the program and its explain entry and draws the pictures.  Each
+// round's link differs from the last in a field the page ignores, so that
+// each is followed.
+for (const [tool, input] of [
+  ["kintra", "examples/kintra/largest.sis"],
+  ["kavomi", "examples/kavomi/largest.sis"],
+]) {
+  const bytes = readFileSync(input);
+  const times = [];
+  for (let round = 0; round < explains; round++) {
+    const fragment = new URLSearchParams({
+      program: tool,
+      length: String(bytes.length),
+      input: bytes.toString("base64url"),
+      round: String(round),
+    }).toString();
+    times.push(
+      await page.evaluate(
+        (hash) =>
+          new Promise((done) => {
+            const box = document.getElementById("explain");
+            const before = Number(box.dataset.explains);
+            const begun = performance.now();
+            new MutationObserver((_, observer) => {
+              if (Number(box.dataset.explains) === before) return;
+              observer.disconnect();
+              requestAnimationFrame(() => setTimeout(() => done(performance.now() - begun)));
+            }).observe(box, { attributes: true });
+            location.hash = hash;
+          }),
+        fragment,
+      ),
+    );
+  }
+  console.log(`${tool}'s largest input, run and explained\t${median(times).toFixed(1)}\t150`);
+}
 
 // 10,000 brisel folders from a zip to the result zip, in a fresh page.
 await page.goto(pathToFileURL(resolve(page_path)).href);

@@ -50,7 +50,8 @@ function(task_library name)
   suite_code(${name})
 endfunction()
 
-# task_tool(name sources... [LIBS libs...]): one deliverable program, linked
+# task_tool(name sources... [LIBS libs...] [EXPLAIN source]): one
+# deliverable program, linked
 # statically (the sanitizers need dynamic linking, so not in that build).
 # Its task is its name up to the first "_", so that tulsen_letters and
 # tulsen_words share the task tulsen: it reads TASK.sis and writes TASK.val,
@@ -60,9 +61,11 @@ endfunction()
 # below.  A tool without its example or largest input is refused here.
 # The same sources built with TOOL_JOB_ONLY, without main, are the library
 # name_job, for the runner and the fuzzer, which link the task-file rules
-# with job files of their own.
+# with job files of their own.  EXPLAIN names the tool's explain entry, the
+# program name_explain over name_job's steps that writes name.explain for
+# the page's Explain view (taskio/explain_file.h); it is not installed.
 function(task_tool name)
-  cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "EXPLAIN" "LIBS")
   add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS})
   suite_code(${name})
   target_link_libraries(${name} PRIVATE ${TOOL_LIBS} taskio)
@@ -72,6 +75,22 @@ function(task_tool name)
   target_link_libraries(${name}_job PUBLIC ${TOOL_LIBS})
   if(NOT SUITE_SANITIZE)
     target_link_options(${name} PRIVATE -static)
+  endif()
+  if(TOOL_EXPLAIN)
+    add_executable(${name}_explain ${TOOL_EXPLAIN})
+    suite_code(${name}_explain)
+    target_link_libraries(${name}_explain PRIVATE ${name}_job taskio)
+    # The page carries every entry: its own code built for size takes a
+    # tenth to a quarter off each module, and it runs once a case, after
+    # the program, so its speed matters little.
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+      target_compile_options(${name}_explain PRIVATE -Oz)
+    endif()
+    if(NOT SUITE_SANITIZE)
+      target_link_options(${name}_explain PRIVATE -static)
+    endif()
+    set_property(GLOBAL PROPERTY SUITE_EXPLAIN_${name}
+                 "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\n")
   endif()
   if(WIN32)
     # The zip's one folder, sisval\, holds the programs and their documents.
@@ -120,12 +139,19 @@ endfunction()
 # named here and in its own folder only.
 function(write_tool_list)
   get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
+  # BUILD_DIR/explain.tsv beside it: a line per tool with an explain
+  # entry, of three fields joined by a TAB: tool, the built entry, the file
+  # it writes.
   set(lines "")
+  set(explains "")
   foreach(tool IN LISTS tools)
     get_property(fields GLOBAL PROPERTY SUITE_TOOL_${tool})
     string(APPEND lines "${tool}\t$<TARGET_FILE:${tool}>\t${fields}\n")
+    get_property(explain GLOBAL PROPERTY SUITE_EXPLAIN_${tool})
+    string(APPEND explains "${explain}")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools.tsv CONTENT "${lines}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/explain.tsv CONTENT "${explains}")
   # A build for another host also names the emulator its programs run under.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)

@@ -1,14 +1,17 @@
 // Builds the one self-contained page, sisval.html: the page's HTML with its
 // style sheet, its script (bundled by esbuild with the WASI layer and the
-// zip library), the six WebAssembly modules, the examples, the manual pages
+// zip library), the six WebAssembly modules and their explain entries, the
+// examples, the manual pages
 // (mandoc's HTML), the README's tables of what the programs compute and
 // what each exit status means, and the licence notice of every library the
 // script bundles (each must be in package/copyright as well).  The same
 // sources give the same bytes.
 //   node web/build.mjs WASI_BUILD OUTPUT
 // WASI_BUILD is the build folder of the wasi preset: its tools.tsv lists
-// the tools (name, module, task, input and output file, example), and its
-// statuses.tsv is the README's table of what each exit status means.
+// the tools (name, module, task, input and output file, example), its
+// explain.tsv each tool's explain entry and the explanation file it writes,
+// and its statuses.tsv is the README's table of what each exit status
+// means.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -16,6 +19,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
+import { explained_tools } from "./explanation.js";
 
 const web = dirname(fileURLToPath(import.meta.url));
 const root = resolve(web, "..");
@@ -75,10 +79,14 @@ const tsv = (path) =>
     .filter((line) => line !== "")
     .map((line) => line.split("\t"));
 const statuses = tsv("statuses.tsv").map((row) => row.slice(0, 2));
+const explains = new Map(tsv("explain.tsv").map(([name, path, file]) => [name, { path, file }]));
 
 const programs = [];
 for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
   if (!computes.has(name)) throw new Error(`README.md does not describe ${name}`);
+  if (!explains.has(name) || !explained_tools.includes(name)) {
+    throw new Error(`the page has no Explain view of ${name}: an explain entry and its reader in web/explanation.js`);
+  }
   programs.push({
     name,
     task,
@@ -87,6 +95,10 @@ for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
     computes: computes.get(name),
     example: readFileSync(example).toString("base64"),
     wasm: readFileSync(path).toString("base64"),
+    explain: {
+      file: explains.get(name).file,
+      wasm: readFileSync(explains.get(name).path).toString("base64"),
+    },
   });
 }
 programs.sort((a, b) => (a.name < b.name ? -1 : 1));

@@ -1,17 +1,20 @@
 // Drives the built page, opened from the disk, in headless Chromium and
 // Firefox as a user does, by its labels, and checks each case against the
 // native program run in a fresh folder on the same bytes: the output file's
-// bytes, the exit status and the failure line.  Then, in Chromium, each
-// behaviour of the page by name: the input each program keeps, the result
-// that follows the input, the address that follows the case, the byte
-// rule, the folder's options, many jobs from a zip, the layout at a
-// phone's and a desktop's width, the page without JavaScript, damaged
-// links, and accessibility.  Leaves screenshots in the page's folder.
+// bytes, the exit status and the failure line, and what the Explain view's
+// pictures say the output holds, or where the run stopped.  Then, in
+// Chromium, each behaviour of the page by name: the input each program
+// keeps, the result that follows the input, the address that follows the
+// case, the byte rule, the folder's options, many jobs from a zip, the
+// Explain view on every kept and generated case, the layout at a phone's
+// and a desktop's width, the page without JavaScript, damaged links, and
+// accessibility.  Leaves screenshots in the page's folder.
 //   node web/page_test.mjs NATIVE_BUILD PAGE [KEPT_CASES]
 // KEPT_CASES is a folder of the whole-program tables' cases as the tests
 // keep them (SISVAL_KEEP_CASES): each plain case's folder before its run
 // goes to the jobs mode in a zip, and must come back as the folder after
-// the native run, with its status and failure line in the joblog.
+// the native run, with its status and failure line in the joblog; and each
+// is opened by a link, for its Explain view to agree with the native run.
 // The browsers are $CHROMIUM and $FIREFOX, or chromium and firefox-esr from
 // the PATH.
 
@@ -193,13 +196,16 @@ const scratch = mkdtempSync(join(tmpdir(), "sisval-page-test-"));
 const downloads = join(scratch, "downloads");
 mkdirSync(downloads);
 
-async function launch(kind) {
+// Firefox takes its colour scheme as it starts, `scheme` "light" or "dark":
+// its pages have no emulation of the scheme under WebDriver BiDi.
+async function launch(kind, scheme = "light") {
   if (kind === "firefox") {
     return puppeteer.launch({
       browser: "firefox",
       executablePath: find("FIREFOX", "firefox-esr"),
       headless: true,
       protocolTimeout: 30000,
+      extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": scheme === "dark" ? 0 : 1 },
     });
   }
   const args = [
@@ -447,6 +453,101 @@ async function saved(page, name) {
 
 const readme = readFileSync(join(root, "README.md"), "utf8");
 
+// What the Explain view's pictures say the output file holds, from the
+// values they mark (data-total), in the order they are drawn.
+const explained_output = {
+  brisel: (t) => `${t.result[0]}\r\n`,
+  gorlin: (t) => `${t.numerator[0]}/${t.denominator[0]}\r\n`,
+  kavomi: (t) => `${t.result[0]}\r\n`,
+  kintra: (t) => [t.heads[0], ...(t.line ?? [])].map((line) => `${line}\r\n`).join(""),
+  tulsen_letters: (t) => `${t.result[0]}\r\n`,
+  tulsen_words: (t) => `${t.result[0]}\r\n`,
+};
+for (const tool of programs) check(tool in explained_output, `the test reads the Explain view of ${tool}`);
+
+async function explained(page) {
+  // Every fold open, and drawn, as its toggle event draws it.
+  await page.$$eval("#explain details", (all) => {
+    for (const el of all) el.open = true;
+  });
+  await page.waitForFunction(() => [...document.querySelectorAll("#explain details")].every((d) => d.childElementCount > 1));
+  return page.$eval("#explain", (el) => {
+    const totals = {};
+    for (const t of el.querySelectorAll("[data-total]")) (totals[t.dataset.total] ??= []).push(t.dataset.value);
+    const pictures = [...el.querySelectorAll("figure svg")];
+    return {
+      drawn: Number(el.dataset.explains),
+      status: el.dataset.status,
+      stop: [...el.querySelectorAll(".explain-stop")].map((para) => para.textContent).join(" "),
+      totals,
+      pictures: pictures.length,
+      // Each picture an image named by its sentence.
+      named: pictures.every((svg) => {
+        const caption = document.getElementById(svg.getAttribute("aria-labelledby") ?? "");
+        return svg.getAttribute("role") === "img" && caption !== null && caption.textContent.length > 40;
+      }),
+    };
+  });
+}
+
+// The Explain view against the native run: on a success its pictures give
+// the output file byte for byte; on a failure it says where the program
+// stopped, with the same failure line and code, and marks no result.
+async function check_explain(page, label, tool, native) {
+  const seen = await explained(page);
+  check(seen.status === String(native.status), `${label}: the explanation ends with status ${seen.status}, native ${native.status}`);
+  if (native.status === 0) {
+    let said = null;
+    try {
+      said = explained_output[tool](seen.totals);
+    } catch {
+      said = null;
+    }
+    const output = native.output?.toString("latin1") ?? null;
+    check(said === output, `${label}: the Explain view says ${JSON.stringify(said)}, native ${latin1(native.output)}`);
+    check(seen.pictures > 0 && seen.named, `${label}: the Explain view draws pictures, each named by its sentence`);
+  } else {
+    check(
+      seen.stop.includes(native.failure) && seen.stop.includes(`Code ${native.status}: `),
+      `${label}: the Explain view says where it stopped: "${seen.stop}"`,
+    );
+    check(Object.keys(seen.totals).length === 0, `${label}: the Explain view of a failed run marks no result`);
+  }
+  return said_ok(seen, native, tool);
+}
+
+// Each case opened by a link, which carries the input (or its absence) and
+// an earlier output file; `case` makes each link differ from the last.
+let links_opened = 0;
+async function open_case(p, tool, files) {
+  const { input, output } = tools.get(tool);
+  const fields = { program: tool, case: String(++links_opened) };
+  if (files.has(input)) {
+    fields.length = String(files.get(input).length);
+    fields.input = files.get(input).toString("base64url");
+  } else {
+    fields.missing = "1";
+  }
+  if (files.has(output)) fields.earlier = files.get(output).toString("base64url");
+  const before = await p.$eval("#explain", (el) => Number(el.dataset.explains));
+  await p.evaluate((fragment) => {
+    location.hash = fragment;
+  }, new URLSearchParams(fields).toString());
+  await p.waitForFunction((n) => Number(document.getElementById("explain").dataset.explains) > n, { polling: 10 }, before);
+  await settled(p);
+}
+
+// True when the view agrees, for the counts of the sections' summaries.
+function said_ok(seen, native, tool) {
+  if (seen.status !== String(native.status)) return false;
+  if (native.status !== 0) return Object.keys(seen.totals).length === 0;
+  try {
+    return explained_output[tool](seen.totals) === native.output?.toString("latin1");
+  } catch {
+    return false;
+  }
+}
+
 // What the page shows after a run, checked against the native run: the
 // status and its meaning (the README's), the failure line, the output (in
 // Chromium as saved by the button too), and that a failure looks like one.
@@ -485,6 +586,7 @@ async function compare(page, label, tool, native) {
     const { data } = await saved(page, `Save ${output_name}`);
     check(same_bytes(data, native.output), `${label}: saved ${latin1(data)}, native ${latin1(native.output)}`);
   }
+  await check_explain(page, label, tool, native);
 }
 
 async function set_case(page, kase, number) {
@@ -511,11 +613,89 @@ async function run_cases(browser, which) {
 
 // --- Firefox: the examples and one failure per program
 
+// The Explain view of each program on its example, and with `largest` on
+// its largest input too (whose pictures scroll in their boxes), every fold
+// open: no page wider than the screen at 360 and 1280 pixels, and nothing
+// serious or critical to axe there, light and dark (Chromium's scheme
+// emulated, Firefox in the one it was started with).  A largest input's
+// pictures are checked once light and once dark: their kinds of element are
+// the example's, only many more of them, slow to check.  In Chromium the
+// first picture of each is saved as SVG too.
+async function axe_check(p, label) {
+  const report = await new AxePuppeteer(p).include("#explain-box").analyze();
+  check(report.passes.length > 0, `axe, ${label}: the rules ran`);
+  for (const fault of report.violations) {
+    const serious = fault.impact === "serious" || fault.impact === "critical";
+    check(
+      !serious,
+      `axe, ${label}: ${fault.impact} ${fault.id}: ${fault.help}: ` +
+        fault.nodes.map((node) => node.target.join(" ")).join(", "),
+    );
+  }
+}
+async function explain_looks(browser, largest) {
+  const look = await open(browser, page_url);
+  const emulated = browser.kind === "chromium";
+  const all = [
+    [360, "light"],
+    [360, "dark"],
+    [1280, "light"],
+    [1280, "dark"],
+  ].filter(([, scheme]) => emulated || scheme === browser.scheme);
+  for (const tool of programs) {
+    const inputs = [["example", example(tool), all]];
+    if (largest) inputs.push(["largest input", readFileSync(tools.get(tool).largest), [all[1], all[2]]]);
+    const scheme_of = (scheme) => (emulated ? look.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]) : null);
+    for (const [what, data, looks] of inputs) {
+      await open_case(look, tool, new Map([[tools.get(tool).input, data]]));
+      await look.$$eval("#explain details", (folds) => {
+        for (const el of folds) el.open = true;
+      });
+      for (const width of [360, 1280]) {
+        await look.setViewport({ width, height: 800 });
+        // The pictures are laid out again for the new width.
+        await look.waitForFunction(() => {
+          const el = document.getElementById("explain");
+          return Math.abs(el.clientWidth - Number(el.dataset.width)) <= 24;
+        });
+        const wide = await look.evaluate(() => document.documentElement.scrollWidth);
+        const label = `${browser.kind}: the Explain view of ${tool} on its ${what}, ${width} px`;
+        check(wide <= width, `${label}: the page is ${wide} wide`);
+        for (const [, scheme] of looks.filter(([w]) => w === width)) {
+          await scheme_of(scheme);
+          const dark = await look.evaluate(() => matchMedia("(prefers-color-scheme: dark)").matches);
+          check(dark === (scheme === "dark"), `${label}: the page is drawn ${scheme}`);
+          await axe_check(look, `${label}, ${scheme}`);
+        }
+        await scheme_of("light");
+      }
+    }
+    if (browser.kind !== "chromium") continue;
+    // The first picture, saved: an SVG file with its sentence inside.
+    const buttons = await look.$$eval("#explain figure button", (found) => found.map((b) => b.textContent));
+    check(buttons.length > 0 && buttons.every((b) => /^Save .* as SVG$/.test(b)), `${tool}: each picture has its Save as SVG: ${buttons}`);
+    const { file, data } = await saved(look, buttons[0]);
+    const svg = data.toString("utf8");
+    const sentence = await look.$eval("#explain figcaption", (el) => el.textContent);
+    const escaped = sentence.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+    check(file.endsWith(".svg") && svg.startsWith("<?xml") && svg.includes("<svg"), `${tool}: the saved picture is an SVG file: ${file}`);
+    check(svg.includes(`<desc>${escaped}</desc>`), `${tool}: the saved picture holds its sentence`);
+  }
+  await look.close();
+}
+
 section("firefox");
 const firefox = await launch("firefox");
 firefox.kind = "firefox";
+firefox.scheme = "light";
 await run_cases(firefox, cases.filter((k) => k.firefox));
+await explain_looks(firefox, false);
 await firefox.close();
+const dark_firefox = await launch("firefox", "dark");
+dark_firefox.kind = "firefox";
+dark_firefox.scheme = "dark";
+await explain_looks(dark_firefox, false);
+await dark_firefox.close();
 
 // --- Chromium: every case, then each behaviour
 
@@ -844,7 +1024,8 @@ function kept_folder_files(folder) {
   }
   return files;
 }
-if (kept_cases !== undefined) {
+// The plain cases that ran to an exit, by tool.
+function read_kept_cases() {
   const by_tool = new Map();
   for (const test of readdirSync(kept_cases).sort()) {
     for (const name of readdirSync(join(kept_cases, test)).sort()) {
@@ -869,6 +1050,10 @@ if (kept_cases !== undefined) {
       });
     }
   }
+  return by_tool;
+}
+if (kept_cases !== undefined) {
+  const by_tool = read_kept_cases();
   check(by_tool.size === programs.length, `kept cases of every tool: ${[...by_tool.keys()]}`);
   for (const [tool, kept] of by_tool) {
     const tree = { "cases/": new Uint8Array() };
@@ -917,6 +1102,122 @@ if (kept_cases !== undefined) {
       if (ok_status && ok_failure && ok_names && ok_files) same++;
     }
     console.log(`jobs mode: ${tool}: ${same} of ${kept.length} kept cases give the native folder`);
+  }
+}
+
+section("the Explain view on the kept cases, the largest inputs and generated ones");
+// Inputs made from a seeded generator, so that a failure repeats: dates
+// near the edges, draws and ranges in and out of the table, costs that
+// wrap and texts of letters and blanks, tables of records with repeated
+// and missing parents, and sets with repeated, empty and long elements.
+function generator(seed) {
+  let state = seed >>> 0;
+  const next = () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const int = (low, high) => low + Math.floor(next() * (high - low + 1));
+  const pick = (items) => items[int(0, items.length - 1)];
+  return { int, pick };
+}
+const generate = {
+  brisel: ({ int, pick }) =>
+    `${pick([int(1890, 2100), int(-5, 5), 32767, int(1899, 1901)])} ${int(-2, 14)} ${pick([int(-40, 40), int(1, 31)])}\r\n`,
+  gorlin: ({ int, pick }) =>
+    `${int(-2, 10)} ${pick([int(-3, 12), int(-32768, 32767)])}\r\n${int(-1, 11)} ${int(-1, 11)}\r\n`,
+  kavomi: ({ int, pick }) => {
+    const costs = Array.from({ length: 6 }, () => pick([int(0, 9), int(-3, 3), int(30000, 40000)]));
+    let text = "";
+    for (let i = int(0, 40); i > 0; i--) text += pick(["a", "e", "b", "c", "y", "k", " ", "o", "u", "t", "!"]);
+    return `${costs.join(" ")}\r\n${text}\r\n`;
+  },
+  kintra: ({ int, pick }) => {
+    const count = pick([int(0, 12), int(2, 40)]);
+    let text = `${count}\r\n`;
+    const ids = [];
+    for (let i = 1; i <= count; i++) {
+      const id = i === 1 ? 1 : ids[ids.length - 1] + pick([0, 1, 1, 2]);
+      const parent = i === 1 ? 0 : pick([...ids, ...ids, int(0, 60)]);
+      text += `${id} ${parent} ${pick([0, int(1, 5), int(1, 5), 10001])}\r\n`;
+      ids.push(id);
+    }
+    return text;
+  },
+  tulsen_letters: ({ int, pick }) => {
+    const set = () => `{${Array.from({ length: int(0, 8) }, () => pick(["a", "b", "c", "x", "z", "A", " ", "1"])).join(",")}}`;
+    return `${set()}${pick(["+", "-", "*", "/", "\r"])}${set()}\r\n`;
+  },
+  tulsen_words: ({ int, pick }) => {
+    const word = () => pick(["", "a", "ab", "abc", "b", "cow", "ant", "z".repeat(int(99, 102))]);
+    const set = () => `{${Array.from({ length: int(0, 30) }, word).join(",")}}`;
+    return `${set()}${pick(["+", "-", "*", "x"])}${set()}\r\n`;
+  },
+};
+for (const tool of programs) check(tool in generate, `the test generates inputs of ${tool}`);
+
+// gorlin's bars marked as wrapped are those whose true count, C(draws, j)
+// times (outcomes - 1)^(draws - j), lies outside 32 bits.
+async function check_wrapped(p, label, input) {
+  const [draws, outcomes] = input.toString("latin1").trim().split(/\s+/).map(Number);
+  if (draws < 0) return;
+  const factor = BigInt(outcomes - 1);
+  const choose = (n, k) => {
+    let c = 1n;
+    for (let i = 0n; i < k; i++) c = (c * (n - i)) / (i + 1n);
+    return c;
+  };
+  const marks = await p.$$eval("#explain rect.x-bar", (bars) => bars.map((bar) => bar.classList.contains("x-wrapped")));
+  const expected = [];
+  for (let j = 0; j <= draws; j++) {
+    const count = choose(BigInt(draws), BigInt(j)) * factor ** BigInt(draws - j);
+    expected.push(count < -(2n ** 31n) || count >= 2n ** 31n);
+  }
+  check(
+    marks.slice(0, draws + 1).join(" ") === expected.join(" "),
+    `${label}: the bars marked wrapped, ${marks}, are those whose count passes 32 bits, ${expected}`,
+  );
+}
+{
+  const generated_count = 25;
+  const kept = kept_cases === undefined ? new Map() : read_kept_cases();
+  for (const tool of programs) {
+    const runs = [];
+    for (const k of kept.get(tool) ?? []) {
+      runs.push({
+        label: `${tool}: explained: ${k.folder}`,
+        files: k.before,
+        native: { status: k.status, failure: k.failure, output: k.after.get(tools.get(tool).output) ?? null },
+      });
+    }
+    runs.push({ label: `${tool}: explained: largest input`, files: new Map([[tools.get(tool).input, readFileSync(tools.get(tool).largest)]]) });
+    const random = generator(programs.indexOf(tool) + 1);
+    for (let i = 0; i < generated_count; i++) {
+      runs.push({
+        label: `${tool}: explained: generated case ${i}`,
+        files: new Map([[tools.get(tool).input, bytes(generate[tool](random))]]),
+        generated: true,
+      });
+    }
+    let agree = 0;
+    let kept_agree = 0;
+    for (const run of runs) {
+      if (run.native === undefined) run.native = run_native(tool, run.files.get(tools.get(tool).input));
+      await open_case(page, tool, run.files);
+      const ok = await check_explain(page, run.label, tool, run.native);
+      if (ok) agree++;
+      if (ok && run.label.includes(": cases/")) kept_agree++;
+      if (tool === "gorlin" && run.generated && run.native.status === 0) {
+        await check_wrapped(page, run.label, run.files.get("gorlin.sis"));
+      }
+    }
+    const kept_count = kept.get(tool)?.length ?? 0;
+    console.log(
+      `explained: ${tool}: ${agree} of ${runs.length} cases agree with the native run ` +
+        `(${kept_agree} of ${kept_count} kept, the largest input, ${generated_count} generated)`,
+    );
   }
 }
 
@@ -972,6 +1273,30 @@ const shots = dirname(resolve(page_path));
   await page.$eval("#jobs", (el) => el.scrollIntoView());
   await page.screenshot({ path: join(shots, "sisval-page-jobs.png") });
 }
+// The Explain view of each program on its example; kintra's largest input,
+// gorlin's wrapped counts and a run that stops; and one at a phone's width.
+{
+  const shot = await open(browser, page_url);
+  for (const tool of programs) {
+    await select(shot, "Program", tool);
+    await (await shot.$("#explain-box")).screenshot({ path: join(shots, `sisval-explain-${tool}.png`) });
+  }
+  for (const [name, tool, input] of [
+    ["kintra-largest", "kintra", readFileSync(tools.get("kintra").largest)],
+    ["gorlin-wrapped", "gorlin", bytes("9 32767\r\n0 4\r\n")],
+    ["failure", "kintra", bytes("3\r\n1 0 5\r\n2 1 6\r\n3 9 5\r\n")],
+  ]) {
+    await open_case(shot, tool, new Map([[tools.get(tool).input, input]]));
+    await (await shot.$("#explain-box")).screenshot({ path: join(shots, `sisval-explain-${name}.png`) });
+  }
+  await shot.setViewport({ width: 360, height: 740 });
+  await select(shot, "Program", "kavomi");
+  await (await shot.$("#explain-box")).screenshot({ path: join(shots, "sisval-explain-phone.png") });
+  await shot.close();
+}
+
+section("the Explain view: accessibility at each width, light and dark, and Save as SVG");
+await explain_looks(browser, true);
 
 section("accessibility and a phone's width");
 // Every fold open, after a run, the jobs table shown, with a byte view long

@@ -1,8 +1,9 @@
 // Draws the page from its model (state.js) and turns what the user does
 // into changes of the model: the program picked, its folder (the input as
 // text and as bytes, a missing input, an earlier output), the result of a
-// run, the case carried in the page's address, and the jobs mode.  Running
-// is run.js's and jobs.js's.
+// run and its explanation, the case carried in the page's address, and the
+// jobs mode.  Running is run.js's and jobs.js's; the explanation's file is
+// read by explanation.js and drawn by pictures.js.
 
 import { programs, statuses, style_nonce } from "sisval:data";
 import { run_program } from "./run.js";
@@ -10,6 +11,8 @@ import { bytes_text, byte_lines, from_base64, hex, text_bytes } from "./bytes.js
 import * as state from "./state.js";
 import { find_jobs, run_jobs, result_zip, zip_entries, no_finish } from "./jobs.js";
 import { make_editor } from "./editor.js";
+import { read_explanation } from "./explanation.js";
+import { explanation_pictures } from "./pictures.js";
 
 // Beyond this the byte view shows a file's start: more marks than anyone
 // reads, and slow to draw on every keystroke.
@@ -32,16 +35,19 @@ for (const p of programs) {
 }
 const model = {
   program: programs[0].name,
-  // The last run: { program, task, version, earlier, result, explain }, or
-  // null.
+  // The last run: { program, task, version, earlier, files, result,
+  // explain }, or null.  explain is the run of the program's explain entry
+  // on the same files, { result, record, error }, or null while the
+  // Explain view is folded.
   shown: null,
   // The jobs of the last jobs run: { program, entries, results }, or null.
   jobs: null,
 };
 const program = () => by_name.get(model.program);
 const folder = () => folders.get(task_of(model.program));
-// Compiled modules, by program name.
+// Compiled modules, by program name, and the explain entries' by the same.
 const modules = new Map();
+const explain_modules = new Map();
 // The editor of the input, and which folder's text, at which version, it
 // was last given.
 const editor = make_editor({
@@ -59,6 +65,13 @@ async function compiled(p) {
     modules.set(p.name, await WebAssembly.compile(from_base64(p.wasm)));
   }
   return modules.get(p.name);
+}
+
+async function compiled_explain(p) {
+  if (!explain_modules.has(p.name)) {
+    explain_modules.set(p.name, await WebAssembly.compile(from_base64(p.explain.wasm)));
+  }
+  return explain_modules.get(p.name);
 }
 
 function meaning(status) {
@@ -219,6 +232,157 @@ function draw_result() {
   else text.removeAttribute("title");
 }
 
+// The Explain view, from the shown run's explanation: where a run that
+// failed stopped and what its code means, then the pictures of what the
+// explanation file holds, each with its sentence and a button to save it.
+let explain_width = 0;
+
+function explain_stop(p, shown) {
+  const { result, record } = shown.explain;
+  const line = bytes_text(result.stdout).replace(/\r?\n$/, "");
+  const where =
+    record === null
+      ? `${p.name} stopped while reading ${p.input}, so there is nothing it computed to draw.`
+      : `${p.name} read ${p.input} and stopped before it wrote ${p.output}; below is what it read.`;
+  return `${where} ${line} ${explain_failure(line, result.status)}`;
+}
+
+function draw_figure(p, figure) {
+  const box = document.createElement("figure");
+  box.className = "explain-figure";
+  const caption = document.createElement("figcaption");
+  caption.id = `explain-${figure.name}-caption`;
+  caption.textContent = figure.sentence;
+  figure.svg.setAttribute("aria-labelledby", caption.id);
+  const scroll = document.createElement("div");
+  scroll.className = "picture";
+  scroll.tabIndex = 0;
+  scroll.setAttribute("role", "region");
+  scroll.setAttribute("aria-label", `${figure.title}, a picture that may scroll`);
+  scroll.append(figure.svg);
+  const save = document.createElement("button");
+  save.type = "button";
+  save.textContent = `Save ${figure.title.replace(/^The /, "the ")} as SVG`;
+  save.addEventListener("click", () => {
+    save_file(`${p.name}-${figure.name}.svg`, svg_file(figure), "image/svg+xml");
+  });
+  const actions = document.createElement("p");
+  actions.append(save);
+  box.append(scroll, caption, actions);
+  return box;
+}
+
+function draw_explain() {
+  const box = $("explain");
+  const shown = model.shown;
+  if (shown === null || !$("explain-box").open) return;
+  const p = by_name.get(shown.program);
+  const ex = shown.explain;
+  const parts = [];
+  const say = (text, cls = "note") => {
+    const para = document.createElement("p");
+    para.className = cls;
+    para.textContent = text;
+    parts.push(para);
+  };
+  explain_width = box.clientWidth;
+  const width = explain_width > 0 ? explain_width - 4 : 600;
+  const program_line = bytes_text(shown.result.stdout);
+  if (shown.result.error !== null) {
+    say(`${p.name} did not run, so there is nothing to explain.`);
+  } else if (ex === null) {
+    say("The explanation is drawn when this fold is open.");
+  } else if (ex.error !== null) {
+    say(`The explanation could not be drawn: ${ex.error}`, "explain-stop");
+  } else if (ex.result.status !== shown.result.status || bytes_text(ex.result.stdout) !== program_line) {
+    // The explain entry runs the program's own steps: it must end alike.
+    say(
+      `The explanation ended otherwise than ${p.name}: status ${ex.result.status}, not ${shown.result.status}. Nothing is drawn.`,
+      "explain-stop",
+    );
+  } else {
+    if (ex.result.status !== 0) say(explain_stop(p, shown), "explain-stop");
+    if (ex.record !== null) {
+      const drawn = explanation_pictures(p.name, ex.record, width);
+      for (const text of drawn.notes) say(text);
+      for (const figure of drawn.figures) parts.push(draw_figure(p, figure));
+      for (const fold of drawn.folded) {
+        const details = document.createElement("details");
+        const summary = document.createElement("summary");
+        summary.textContent = fold.summary;
+        details.append(summary);
+        const fill = () => {
+          if (details.open && details.childElementCount === 1) details.append(draw_figure(p, fold.make(width)));
+        };
+        details.addEventListener("toggle", fill);
+        details.open = fold.open;
+        fill();
+        parts.push(details);
+      }
+    }
+  }
+  box.replaceChildren(...parts);
+  box.dataset.width = String(explain_width);
+  box.dataset.status = String(ex?.result?.status ?? "");
+  box.dataset.explains = String(Number(box.dataset.explains) + 1);
+}
+
+// Runs the program's explain entry on the files the program ran on, and
+// reads the explanation it leaves.
+async function explain(p, files) {
+  let result;
+  try {
+    result = run_program(await compiled_explain(p), files);
+  } catch (error) {
+    return { result: null, record: null, error: String(error) };
+  }
+  if (result.error !== null) return { result, record: null, error: result.error };
+  const file = result.files.get(p.explain.file) ?? null;
+  try {
+    return { result, record: file === null ? null : read_explanation(p.name, file), error: null };
+  } catch (error) {
+    return { result, record: null, error: `${p.explain.file}: ${error.message}` };
+  }
+}
+
+// A picture as a file of its own: the colours, lines and fonts it is drawn
+// in here written into it, on the page's background, its title and
+// sentence inside.
+function svg_file(figure) {
+  const drawn = figure.svg;
+  const copy = drawn.cloneNode(true);
+  const properties = [
+    "fill",
+    "stroke",
+    "stroke-width",
+    "stroke-dasharray",
+    "font-family",
+    "font-size",
+    "font-weight",
+    "text-anchor",
+    "opacity",
+  ];
+  const from = [drawn, ...drawn.querySelectorAll("*")];
+  const to = [copy, ...copy.querySelectorAll("*")];
+  for (const [i, element] of from.entries()) {
+    if (element instanceof SVGTitleElement) continue;
+    const style = getComputedStyle(element);
+    for (const name of properties) to[i].setAttribute(name, style.getPropertyValue(name));
+    to[i].removeAttribute("class");
+  }
+  copy.removeAttribute("aria-labelledby");
+  const background = document.createElementNS(drawn.namespaceURI, "rect");
+  background.setAttribute("width", "100%");
+  background.setAttribute("height", "100%");
+  background.setAttribute("fill", getComputedStyle(document.body).backgroundColor);
+  const title = document.createElementNS(drawn.namespaceURI, "title");
+  title.textContent = figure.title;
+  const desc = document.createElementNS(drawn.namespaceURI, "desc");
+  desc.textContent = figure.sentence;
+  copy.prepend(title, desc, background);
+  return `<?xml version="1.0" encoding="UTF-8"?>\n${new XMLSerializer().serializeToString(copy)}\n`;
+}
+
 // --- running
 
 let running = null;
@@ -239,15 +403,16 @@ async function run() {
       const version = f.version;
       const started = performance.now();
       let result;
+      const files = state.folder_files(f, p);
       try {
-        result = run_program(await compiled(p), state.folder_files(f, p));
+        result = run_program(await compiled(p), files);
       } catch (error) {
         result = { status: null, stdout: new Uint8Array(), files: new Map(), error: String(error) };
       }
-      // `explain` is for a view of why the result is what it is, drawn
-      // under it (#explain) from numbers the program gives; none yet.
-      model.shown = { program: p.name, task: task_of(p.name), version, earlier: f.earlier, result, explain: null };
+      const explained = $("explain-box").open && result.error === null ? await explain(p, files) : null;
+      model.shown = { program: p.name, task: task_of(p.name), version, earlier: f.earlier, files, result, explain: explained };
       draw_result();
+      draw_explain();
       // For whoever measures the page: how long the last run took, and how
       // many runs have ended.
       const box = $("result").dataset;
@@ -583,6 +748,19 @@ $("earlier").addEventListener("change", () => {
   }
 });
 $("earlier-text").addEventListener("input", earlier_changed);
+$("explain-box").addEventListener("toggle", async () => {
+  const shown = model.shown;
+  if (!$("explain-box").open || shown === null) return;
+  if (shown.explain === null && shown.result.error === null) {
+    shown.explain = await explain(by_name.get(shown.program), shown.files);
+  }
+  draw_explain();
+});
+// A picture is laid out for the view's width: drawn again when that
+// changes by more than a little.
+new ResizeObserver(() => {
+  if (Math.abs($("explain").clientWidth - explain_width) > 24) draw_explain();
+}).observe($("explain"));
 $("copy").addEventListener("click", copy_link);
 $("save").addEventListener("click", () => {
   if (model.shown?.output) save_file(by_name.get(model.shown.program).output, model.shown.output);

@@ -1,0 +1,859 @@
+// Draws the Explain view: for a tool's explanation record (explanation.js),
+// pictures in SVG, each with a sentence in words that is also its text
+// alternative.  Every value drawn or said is one of the record's, so one
+// the tool computed; this module only lays them out, in classes that
+// sisval.css colours.  The figures that hold the tool's result carry it in
+// elements marked data-total, with the full value in data-value, so the
+// page's test can read back what the picture says.  Nothing here knows of
+// the page beyond the width it is given.
+
+const svg_ns = "http://www.w3.org/2000/svg";
+const line_height = 20;
+const char_width = 7.4; // of the picture's 13 px text, a little generous
+
+function node(name, attrs = {}, text = undefined) {
+  const element = document.createElementNS(svg_ns, name);
+  for (const [key, value] of Object.entries(attrs)) {
+    if (value !== undefined && value !== null) element.setAttribute(key, String(value));
+  }
+  if (text !== undefined) element.textContent = text;
+  return element;
+}
+
+// A text element; `total` names a result the page's test reads back.
+function label(x, y, text, cls = "", extra = {}) {
+  return node("text", { x, y, class: cls || undefined, ...extra }, text);
+}
+
+function total(x, y, text, name, value = text, cls = "x-total") {
+  return label(x, y, text, cls, { "data-total": name, "data-value": value });
+}
+
+function tooltip(element, text) {
+  element.append(node("title", {}, text));
+  return element;
+}
+
+// A picture of content `width` and `height` pixels, in a margin of `pad`.
+const pad = 8;
+function picture(width, height, ...children) {
+  const outer_width = width + 2 * pad;
+  const outer_height = height + pad;
+  const svg = node("svg", {
+    xmlns: svg_ns,
+    class: "x-picture",
+    width: outer_width,
+    height: outer_height,
+    viewBox: `0 0 ${outer_width} ${outer_height}`,
+    role: "img",
+  });
+  const inside = node("g", { transform: `translate(${pad} ${pad / 2})` });
+  inside.append(...children);
+  svg.append(inside);
+  return svg;
+}
+
+const fits = (text, room) => text.length * char_width <= room;
+// The text cut to `room` pixels, with an ellipsis when cut.
+function cut_to(text, room) {
+  const most = Math.max(1, Math.floor(room / char_width));
+  return text.length <= most ? text : `${text.slice(0, most - 1)}…`;
+}
+
+// The text in lines that fit `room` pixels, broken at blanks.
+function wrap_text(text, room) {
+  const most = Math.max(8, Math.floor(room / char_width));
+  const lines = [];
+  let line = "";
+  for (const word of text.split(" ")) {
+    if (line !== "" && line.length + 1 + word.length > most) {
+      lines.push(line);
+      line = word;
+    } else {
+      line = line === "" ? word : `${line} ${word}`;
+    }
+  }
+  if (line !== "") lines.push(line);
+  return lines.map((l) => cut_to(l, room));
+}
+
+// Draws wrapped text from the baseline y on; returns the last baseline.
+function paragraph(g, x, y, text, room, cls, step = 17) {
+  const lines = wrap_text(text, room);
+  for (const [i, line] of lines.entries()) g.append(label(x, y + i * step, line, cls));
+  return y + (lines.length - 1) * step;
+}
+
+const plural = (n, one, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
+// A list in words: "a", "a and b", "a, b and c".
+function and_list(items) {
+  if (items.length <= 1) return items.join("");
+  return `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`;
+}
+// The first `most` items in words, and how many more there are.
+function some_of(items, most) {
+  if (items.length <= most) return and_list(items);
+  return `${items.slice(0, most).join(", ")} and ${items.length - most} more`;
+}
+const minus = (n) => String(n).replace("-", "\u2212");
+
+// --- brisel: the day counts, and the calendar of the months they fall in
+
+const month_names = [
+  "January", "February", "March", "April", "May", "June", "July",
+  "August", "September", "October", "November", "December",
+];
+const weekday_letters = ["S", "M", "T", "W", "T", "F", "S"];
+const date_line = (date) => date.map(minus).join(" ");
+const date_words = ([year, month, day]) =>
+  month >= 1 && month <= 12 && day >= 1 ? `${day} ${month_names[month - 1]} ${minus(year)}` : date_line([year, month, day]);
+const same_date = (a, b) => a.every((v, i) => v === b[i]);
+
+// One month as a grid of weeks from Sunday, with the counted day outlined
+// and the Sunday filled, and the days between them shaded.
+function month_grid(cal, r) {
+  const cell = 34;
+  const g = node("g");
+  const month = `${month_names[cal.month - 1]} ${minus(cal.year)}`;
+  g.append(label(0, 14, month, "x-heading"));
+  for (let d = 0; d < 7; d++) {
+    g.append(label(d * cell + cell / 2, 36, weekday_letters[d], "x-muted x-middle", { "aria-hidden": "true" }));
+  }
+  for (let k = 1; k <= cal.days; k++) {
+    const place = cal.weekday + k - 1;
+    const cx = (place % 7) * cell;
+    const cy = 44 + Math.floor(place / 7) * cell;
+    const count = cal.first + k - 1;
+    const is_given = count === r.count;
+    const is_sunday = count === r.sunday;
+    const between = count > Math.min(r.count, r.sunday) && count < Math.max(r.count, r.sunday);
+    const cls = is_sunday ? "x-day x-sunday" : is_given ? "x-day x-given" : between ? "x-day x-between" : "x-day";
+    const box = node("rect", { x: cx + 1, y: cy + 1, width: cell - 2, height: cell - 2, rx: 3, class: cls });
+    const what = is_sunday ? ", the Sunday" : is_given ? ", the date counted" : "";
+    tooltip(box, `${k} ${month}: day ${minus(count)}${what}`);
+    g.append(box, label(cx + cell / 2, cy + 22, String(k), is_sunday ? "x-middle x-on-sunday" : "x-middle"));
+  }
+  const weeks = Math.ceil((cal.weekday + cal.days) / 7);
+  return { g, width: 7 * cell, height: 44 + weeks * cell };
+}
+
+function brisel_pictures(r, width) {
+  const notes = [];
+  if (!r.computed) {
+    notes.push(
+      `brisel read ${date_line(r.date)}: month ${minus(r.date[1])} has no month lengths to add ` +
+        "(months past 13 have none), so it stopped before counting a day.",
+    );
+    return { figures: [], notes };
+  }
+  const steps = [];
+  const counted_other = !same_date(r.counted, r.date);
+  steps.push([`brisel.sis: ${date_line(r.date)}`, ""]);
+  steps.push([`day ${minus(r.count)}`, counted_other ? `counted from 31 December 1899: ${date_words(r.counted)}` : "counted from 31 December 1899"]);
+  const lowered =
+    r.remainder === 0
+      ? `a multiple of 7 already${r.sunday >= 0 ? ": a Sunday" : ""}`
+      : r.remainder > 0
+        ? `${minus(r.count)} mod 7 is ${r.remainder}: less ${r.remainder}, a multiple of 7, a Sunday`
+        : `${minus(r.count)} mod 7 is ${minus(r.remainder)}: ${-r.remainder} more, towards 0`;
+  steps.push([`day ${minus(r.sunday)}`, lowered]);
+  const g = node("g");
+  let y = 0;
+  const words_at = Math.max(110, ...steps.slice(1).map(([head]) => head.length * char_width + 16));
+  for (const [i, [head, words]] of steps.entries()) {
+    y += line_height;
+    g.append(label(0, y, head, i === 0 ? "x-heading" : "x-strong"));
+    if (words !== "" && fits(words, width - words_at)) {
+      g.append(label(words_at, y, words, "x-muted"));
+    } else if (words !== "") {
+      y = paragraph(g, 16, y + 17, words, width - 16, "x-muted");
+    }
+    y += 6;
+    g.append(node("path", { d: `M 12 ${y} v 12 m -4 -5 l 4 5 l 4 -5`, class: "x-edge" }));
+    y += 12;
+  }
+  y += line_height;
+  g.append(label(0, y, "brisel.val:", "x-strong"));
+  g.append(total(90, y, date_line(r.result), "result", r.result.join(" ")));
+  const result_words = date_words(r.result);
+  if (result_words !== date_line(r.result) && fits(result_words, width - 190)) {
+    g.append(label(190, y, result_words, "x-muted"));
+  }
+  y += 16;
+  // The months side by side where they fit, else one under the other.
+  let x = 0;
+  let row_height = 0;
+  for (const cal of r.calendars) {
+    const grid = month_grid(cal, r);
+    if (x > 0 && x + grid.width > width) {
+      x = 0;
+      y += row_height + 12;
+      row_height = 0;
+    }
+    grid.g.setAttribute("transform", `translate(${x} ${y + 12})`);
+    g.append(grid.g);
+    x += grid.width + 24;
+    row_height = Math.max(row_height, grid.height);
+  }
+  y += row_height + 16;
+  if (r.calendars.length === 0) {
+    y += line_height;
+    y = paragraph(g, 0, y, `day ${minus(r.sunday)} is no day of a calendar: brisel writes the count as the day.`, width, "x-muted");
+    y += 8;
+  }
+  const svg = picture(width, y, g);
+  const lowering =
+    r.remainder === 0
+      ? `which is a multiple of 7, so it stays`
+      : r.remainder > 0
+        ? `which leaves ${r.remainder} when divided by 7, so it is lowered by ${r.remainder} to day ${minus(r.sunday)}`
+        : `whose remainder by 7 is ${minus(r.remainder)}, as it takes the count's sign, so it is raised by ${-r.remainder} to day ${minus(r.sunday)}`;
+  const sentence =
+    `brisel read ${date_line(r.date)} and counted it as day ${minus(r.count)} from 31 December 1899` +
+    (counted_other ? `, the day ${date_words(r.counted)}` : "") +
+    `, ${lowering}. ` +
+    (r.sunday >= 0 ? `Day 0 is a Sunday, so every multiple of 7 from it is one: ` : `That count, below day 0, is no calendar date: `) +
+    `day ${minus(r.sunday)} is ${date_words(r.result)}, and brisel.val holds ${date_line(r.result)}.` +
+    (r.calendars.length > 0
+      ? ` The calendar shows ${and_list(r.calendars.map((c) => `${month_names[c.month - 1]} ${c.year}`))}, weeks from Sunday, the day counted outlined and the Sunday filled.`
+      : "");
+  return { figures: [{ name: "calendar", title: "The day counts and the calendar", svg, sentence }], notes };
+}
+
+// --- gorlin: the counts of row draws as bars, the range shaded
+
+function gorlin_pictures(r, width) {
+  const notes = [];
+  if (!r.computed) {
+    notes.push(
+      `gorlin read ${r.draws} draws among ${r.outcomes} outcomes and the hit counts ${r.hits_from} to ${r.hits_to}: ` +
+        "its table has rows 0 to 9 and columns 0 to 10 only, and these would reach past them, so it stopped before building it.",
+    );
+    return { figures: [], notes };
+  }
+  const row = r.draws >= 0 ? r.rows[r.draws] : null;
+  const wrapped = r.draws >= 0 ? r.wrapped[r.draws] : null;
+  const range = r.hits_from <= r.hits_to;
+  // The columns drawn: 0 to draws, and on to the range's end when it goes
+  // further (those hold 0).
+  const last = row === null ? -1 : Math.max(r.draws, range ? r.hits_to : 0);
+  const shown = row === null ? [] : row.slice(0, last + 1);
+  const g = node("g");
+  let y = paragraph(
+    g,
+    0,
+    line_height,
+    row === null ? "No row: draws is below 0" : `Row ${r.draws}: sequences of ${r.draws} draws by hits`,
+    width,
+    "x-heading",
+  );
+  if (row !== null && r.draws >= 1) y = paragraph(g, 0, y + 18, `each row from the one above with the factor ${minus(r.factor)}`, width, "x-muted");
+  y += 12;
+  const label_room = 64;
+  const value_room = Math.min(170, Math.max(96, width * 0.32));
+  const bar_room = Math.max(40, width - label_room - value_room);
+  const low = Math.min(0, ...shown);
+  const high = Math.max(0, ...shown);
+  const scale = high - low === 0 ? 0 : bar_room / (high - low);
+  const zero = label_room + -low * scale;
+  const bar_height = 22;
+  const top = y;
+  for (const [j, value] of shown.entries()) {
+    const in_range = range && j >= r.hits_from && j <= r.hits_to;
+    if (in_range) g.append(node("rect", { x: 0, y, width, height: bar_height, class: "x-range" }));
+    g.append(label(4, y + 16, `${j} ${j === 1 ? "hit" : "hits"}`, j > r.draws ? "x-muted" : ""));
+    const length = Math.abs(value) * scale;
+    const bar = node("rect", {
+      x: value >= 0 ? zero : zero - length,
+      y: y + 4,
+      width: Math.max(value === 0 ? 0 : 1, length),
+      height: bar_height - 8,
+      class: wrapped[j] ? "x-bar x-wrapped" : "x-bar",
+    });
+    tooltip(bar, `${j} hits: ${value}${wrapped[j] ? ", wrapped at 32 bits" : ""}${in_range ? ", in the range" : ""}`);
+    g.append(bar);
+    const text = `${minus(value)}${wrapped[j] ? " wrapped" : ""}`;
+    g.append(label(label_room + bar_room + 6, y + 16, text, wrapped[j] ? "x-alert" : ""));
+    y += bar_height;
+  }
+  if (shown.length > 0) g.append(node("path", { d: `M ${zero} ${top} V ${y}`, class: "x-axis" }));
+  y += 8;
+  const sum_line = (name, words, sum) => {
+    y += line_height;
+    g.append(label(0, y, words, "x-strong"));
+    const note = sum.passed ? "its sum wrapped at 32 bits" : sum.adds_wrapped ? "it adds counts that wrapped" : "";
+    const place = Math.max(width * 0.55, words.length * char_width + 12);
+    g.append(total(place, y, minus(sum.value), name, String(sum.value)));
+    if (note !== "") {
+      y += 16;
+      g.append(label(0, y, note, "x-alert"));
+    }
+  };
+  const range_words = !range
+    ? "numerator, the empty range"
+    : r.hits_from === r.hits_to
+      ? `numerator, the shaded ${r.hits_from}`
+      : `numerator, shaded ${r.hits_from} to ${r.hits_to}`;
+  sum_line("numerator", range_words, r.range_sum);
+  sum_line("denominator", row === null ? "denominator, no row" : `denominator, 0 to ${r.draws}`, r.row_sum);
+  y += 8;
+  const svg = picture(width, y, g);
+  const counts = shown.map((v, j) => `${minus(v)} with ${j} ${j === 1 ? "hit" : "hits"}${wrapped[j] ? " (wrapped)" : ""}`);
+  const wraps = shown.filter((_, j) => wrapped[j]).length;
+  const sentence =
+    (row === null
+      ? `gorlin read ${r.draws} draws, below 0: it builds row 0 alone and both sums add nothing. `
+      : `Row ${r.draws} of gorlin's table counts the sequences of ${r.draws} draws among ${r.outcomes} outcomes by how often the marked outcome shows: ${some_of(counts, 11)}. ` +
+        (wraps > 0 ? `${plural(wraps, "count")} passed 32 bits on the way and ${wraps === 1 ? "is" : "are"} kept wrapped, as gorlin keeps them. ` : "")) +
+    (range
+      ? `The numerator adds the counts of ${r.hits_from} to ${r.hits_to} hits, the shaded bars: ${minus(r.range_sum.value)}. `
+      : `The range ${r.hits_from} to ${r.hits_to} is empty, so the numerator is ${minus(r.range_sum.value)}. `) +
+    `The denominator adds ${row === null ? "nothing" : "every count of the row"}: ${minus(r.row_sum.value)}. ` +
+    `gorlin.val holds ${r.range_sum.value}/${r.row_sum.value}.`;
+  return { figures: [{ name: "bars", title: "The counts of the row, the range shaded", svg, sentence }], notes };
+}
+
+// --- kavomi: the text's bytes and classes, and the cuts of its words
+
+// What a byte's cell shows: the byte itself when it prints, else a mark.
+function byte_face(byte) {
+  if (byte === 0x20) return "\u00b7";
+  if (byte < 0x20 || (byte >= 0x7f && byte <= 0xa0)) return byte.toString(16).toUpperCase().padStart(2, "0");
+  return String.fromCharCode(byte);
+}
+
+function kavomi_pictures(r, width) {
+  const notes = [];
+  const n = r.length;
+  const cell = 18;
+  const per_row = Math.max(8, Math.floor((width - 4) / cell));
+  const rows = Math.max(1, Math.ceil(n / per_row));
+  const band = 18;
+  const row_height = band + 6 + 20 + 16 + 6 + band + 10;
+  const g = node("g");
+  // The patterns and their costs, as stored, three a line where six do not
+  // fit.
+  g.append(label(0, 16, "The six patterns and their costs:", "x-strong"));
+  const legend = r.patterns.slice(1).map((p, i) => `${i + 1}: ${p.shape} ${minus(p.cost)}`);
+  const legend_lines = fits(legend.join("   "), width) ? [legend] : [legend.slice(0, 3), legend.slice(3)];
+  for (const [i, items] of legend_lines.entries()) g.append(label(0, 36 + i * 18, cut_to(items.join("   "), width), "x-mono"));
+  const legend_height = 36 + (legend_lines.length - 1) * 18 + 12;
+  const cell_x = (k) => ((k - 1) % per_row) * cell;
+  const row_y = (k) => legend_height + Math.floor((k - 1) / per_row) * row_height;
+  const word_of = new Map();
+  for (const w of r.words) for (let k = w.first; k <= w.last; k++) word_of.set(k, w);
+  // The cells, then a row's bytes and classes each as one text whose
+  // glyphs stand at the cells' centres: thousands of small texts are slow
+  // to draw and to check.
+  const row_texts = new Map();
+  for (let k = 1; k <= n; k++) {
+    const x = cell_x(k);
+    const y = row_y(k) + band + 6;
+    const w = word_of.get(k);
+    const state = w === undefined ? "x-cell x-other" : w.state === "cannot" ? "x-cell x-cannot" : w.state === "unreached" ? "x-cell x-unreached" : "x-cell";
+    g.append(node("rect", { x, y, width: cell, height: 36, class: state }));
+    if (!row_texts.has(y)) row_texts.set(y, { face_xs: [], faces: "", class_xs: [], classes: "" });
+    const row = row_texts.get(y);
+    const face = byte_face(r.bytes[k - 1]);
+    if (face.length > 1) {
+      g.append(label(x + cell / 2, y + 15, face, "x-middle x-small"));
+    } else {
+      row.face_xs.push(x + cell / 2);
+      row.faces += face;
+    }
+    row.class_xs.push(x + cell / 2);
+    row.classes += r.classes[k - 1];
+  }
+  for (const [y, row] of row_texts) {
+    if (row.faces !== "") g.append(label(row.face_xs.join(" "), y + 15, row.faces, "x-middle x-mono"));
+    g.append(label(row.class_xs.join(" "), y + 31, row.classes, "x-middle x-small x-muted", { "aria-hidden": "true" }));
+  }
+  // A piece as a bracket over or under its cells, split where the cells
+  // wrap onto the next row.
+  const bracket = (piece, above, word_is) => {
+    const p = r.patterns[piece.pattern];
+    const last = piece.first + p.shape.length - 1;
+    let k = piece.first;
+    while (k <= last) {
+      const row_end = Math.min(last, k + per_row - 1 - ((k - 1) % per_row));
+      const x1 = cell_x(k) + 2;
+      const x2 = cell_x(row_end) + cell - 2;
+      const base = row_y(k) + band + 6;
+      const yb = above ? base - 3 : base + 36 + 3;
+      const tick = above ? -4 : 4;
+      const path = node("path", {
+        d: `M ${x1} ${yb + tick} V ${yb} H ${x2} V ${yb + tick}`,
+        class: above ? "x-dear" : "x-cheap",
+      });
+      tooltip(path, `${word_is} cut: bytes ${piece.first} to ${last}, pattern ${piece.pattern} ${p.shape}, cost ${p.cost}`);
+      g.append(path);
+      if (k === piece.first) {
+        const text = fits(`${p.shape} ${p.cost}`, x2 - x1 + 14) ? `${p.shape} ${minus(p.cost)}` : minus(p.cost);
+        g.append(label((x1 + x2) / 2, above ? yb - 7 : yb + 16, text, `x-middle x-small ${above ? "x-dear-text" : "x-cheap-text"}`));
+      }
+      k = row_end + 1;
+    }
+  };
+  for (const w of r.words) {
+    for (const piece of w.dearest) bracket(piece, true, "dearest");
+    for (const piece of w.cheapest) bracket(piece, false, "cheapest");
+    if (w.state === "cannot") {
+      // Where pieces could end inside the word: the positions reached.
+      for (let k = w.first; k < w.last; k++) {
+        if (!r.positions[k].reached) continue;
+        const x = cell_x(k) + cell;
+        const y = row_y(k) + band + 6;
+        g.append(tooltip(node("path", { d: `M ${x} ${y - 4} V ${y + 40}`, class: "x-reach" }), `position ${k} is reached`));
+      }
+      const y = row_y(w.first) + band + 6 + 36 + 16;
+      g.append(label(cell_x(w.first), y, "cannot be cut", "x-alert x-small"));
+    }
+  }
+  let y = legend_height + rows * row_height;
+  if (n === 0) {
+    g.append(label(0, legend_height + 20, "The text is empty.", "x-muted"));
+    y = legend_height + 30;
+  }
+  const end = r.positions[n];
+  y += line_height;
+  g.append(label(0, y, "kavomi.val:", "x-strong"));
+  g.append(total(90, y, minus(r.result), "result", String(r.result)));
+  if (end.reached) {
+    y += 18;
+    y = paragraph(g, 0, y, `cheapest total ${end.min}, dearest ${end.max}, kept modulo 65536`, width, "x-muted");
+    y += 18;
+    g.append(node("path", { d: `M 0 ${y - 5} h 20`, class: "x-dear" }));
+    g.append(label(26, y, "dearest cut, above", "x-small"));
+    g.append(node("path", { d: `M 140 ${y - 5} h 20`, class: "x-cheap" }));
+    g.append(label(166, y, "cheapest cut, below", "x-small"));
+  }
+  y += 10;
+  const svg = picture(width, y, g);
+  const text_of = (w) => String.fromCharCode(...r.bytes.slice(w.first - 1, w.last));
+  // A cut in words: its pieces, or for a long one how many of each shape.
+  const cut_of = (pieces) => {
+    if (pieces.length <= 6) {
+      return pieces
+        .map((piece) => {
+          const p = r.patterns[piece.pattern];
+          return `${String.fromCharCode(...r.bytes.slice(piece.first - 1, piece.first - 1 + p.shape.length))} (${p.shape} ${minus(p.cost)})`;
+        })
+        .join(", ");
+    }
+    const shapes = r.patterns.slice(1).map((p, i) => [p, pieces.filter((piece) => piece.pattern === i + 1).length]);
+    return `into ${pieces.length} pieces, ${and_list(shapes.filter(([, k]) => k > 0).map(([p, k]) => `${k} of ${p.shape} ${minus(p.cost)}`))}`;
+  };
+  const cannot = r.words.find((w) => w.state === "cannot");
+  const cut_words = r.words.filter((w) => w.state === "cut");
+  const said = cut_words.slice(0, 4).map((w) => {
+    const same = w.cheapest.length === w.dearest.length && w.cheapest.every((p, i) => p.first === w.dearest[i].first && p.pattern === w.dearest[i].pattern);
+    return same
+      ? `"${cut_to(text_of(w), 200)}" is cut ${cut_of(w.cheapest)} either way`
+      : `"${cut_to(text_of(w), 200)}" is cut ${cut_of(w.cheapest)} at the least and ${cut_of(w.dearest)} at the most`;
+  });
+  const costs = r.patterns.slice(1).map((p) => `${p.shape} ${minus(p.cost)}`);
+  let sentence =
+    `kavomi read the costs ${and_list(costs)} and a text of ${plural(n, "byte")} holding ${plural(r.words.length, "word")}. `;
+  if (cannot !== undefined) {
+    sentence +=
+      `The word "${cut_to(text_of(cannot), 200)}" (${cannot.first === cannot.last ? `byte ${cannot.first}` : `bytes ${cannot.first} to ${cannot.last}`}) cannot be cut into pieces of the six shapes, ` +
+      `so the text has no complete cover and kavomi.val holds ${r.result}` +
+      (r.words.some((w) => w.state === "unreached") ? "; the words after it are never reached." : ".");
+  } else {
+    if (said.length > 0) sentence += `${said.join("; ")}${cut_words.length > said.length ? `; and ${cut_words.length - said.length} more words` : ""}. `;
+    sentence += `At the end the cheapest total is ${end.min} and the dearest ${end.max}, so kavomi.val holds their difference, ${r.result}.`;
+  }
+  return { figures: [{ name: "cuts", title: "The cuts of the words", svg, sentence }], notes };
+}
+
+// --- kintra: the lines of the listing with their heads and records, and
+// the records on no line
+
+// Rows of an outline of a forest: `members` (indices) under `root` (an
+// index or null), each under its found parent when that is the root or a
+// member, else at the top; children in table order.  An explicit stack,
+// as a chain of parents may be a thousand deep; each record once, so a
+// loop of parents is cut where it closes.
+function outline(members, root, records) {
+  const inside = new Set(members);
+  const children = new Map();
+  const tops = [];
+  for (const m of members) {
+    if (m === root) continue;
+    const parent = records[m].found;
+    if (parent !== 0 && parent !== m && (parent === root || inside.has(parent))) {
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(m);
+    } else {
+      tops.push(m);
+    }
+  }
+  const rows = [];
+  const seen = new Set();
+  const walk = (start, depth) => {
+    const stack = [[start, depth]];
+    while (stack.length > 0) {
+      const [index, d] = stack.pop();
+      if (seen.has(index)) continue;
+      seen.add(index);
+      rows.push({ index, depth: d });
+      const kids = children.get(index) ?? [];
+      for (let k = kids.length - 1; k >= 0; k--) stack.push([kids[k], d + 1]);
+    }
+  };
+  if (root !== null) walk(root, 0);
+  for (const t of tops) walk(t, root === null ? 0 : 1);
+  // Members of a loop that no walk reached.
+  for (const m of members) if (!seen.has(m)) walk(m, root === null ? 0 : 1);
+  return rows;
+}
+
+// Draws a row of parts, { text, cls, chip }, from x at the baseline y, in
+// the monospaced face, whose width is known, a chip on a box of its own;
+// what passes `right` is left out.
+const mono_width = 7.9; // of 13 px DejaVu Sans Mono, 0.602 em
+function draw_parts(g, parts, x, y, right) {
+  for (const part of parts) {
+    const room = right - x - (part.chip ? 6 : 0);
+    if (room < 3 * mono_width) break;
+    const most = Math.floor(room / mono_width);
+    const text = part.text.length <= most ? part.text : `${part.text.slice(0, most - 1)}…`;
+    const w = text.length * mono_width;
+    const cls = `x-mono ${part.cls}`.trim();
+    if (part.chip) {
+      g.append(node("rect", { x, y: y - 13, width: w + 6, height: 17, rx: 3, class: part.chip }));
+      g.append(label(x + 3, y, text, cls));
+      x += w + 6 + mono_width;
+    } else {
+      g.append(label(x, y, text, cls));
+      x += w + mono_width;
+    }
+  }
+  return x;
+}
+
+// Draws outline rows from y on, each record's parts from `face`; returns
+// the new y and the baseline of each row at depth 0.
+function draw_outline(g, rows, records, y, width, face) {
+  const indent = 14;
+  const deepest = Math.max(2, Math.min(10, Math.floor((width - 240) / indent)));
+  const last_at_depth = [];
+  const tops = [];
+  for (const row of rows) {
+    const depth = Math.min(row.depth, deepest);
+    const x = 8 + depth * indent;
+    y += line_height;
+    if (row.depth === 0) tops.push(y);
+    if (row.depth > 0) {
+      const parent_y = last_at_depth[Math.min(row.depth - 1, deepest)] ?? y - line_height;
+      g.append(node("path", { d: `M ${x - indent + 4} ${parent_y + 4} V ${y - 5} H ${x - 2}`, class: "x-edge" }));
+    }
+    last_at_depth[depth] = y;
+    last_at_depth.length = depth + 1;
+    const { parts, tip } = face(records[row.index]);
+    const deep = row.depth > deepest ? [{ text: `level ${row.depth}:`, cls: "x-muted" }] : [];
+    const drawn = node("g");
+    draw_parts(drawn, [...deep, ...parts], x, y, width);
+    g.append(tooltip(drawn, tip));
+  }
+  return { y, tops };
+}
+
+const record_parts = (rec, owner_cls = "", chip = undefined) => [
+  { text: `#${rec.index} id ${minus(rec.id)} owner`, cls: "" },
+  { text: minus(rec.owner), cls: owner_cls, chip },
+];
+const record_tip = (rec) =>
+  `record ${rec.index}: id ${rec.id}, parent id ${rec.parent}` +
+  (rec.index >= 2 ? (rec.found === 0 ? ", not found" : ` (found as record ${rec.found})`) : "") +
+  `, owner ${rec.owner}` +
+  (rec.head === undefined ? "" : rec.head > 1 ? `, head record ${rec.head}` : ", no head");
+
+function kintra_forest_figure(r, members, title, name, width, say) {
+  const g = node("g");
+  const head_line = new Map();
+  for (const rec of r.records) if (rec !== undefined && rec.head > 1) head_line.set(rec.head, rec.line);
+  const rows = outline(members, null, r.records);
+  const { y } = draw_outline(g, rows, r.records, 0, width, (rec) => {
+    const parts = record_parts(rec);
+    if (head_line.has(rec.index)) parts.push({ text: `head on line ${head_line.get(rec.index)}`, cls: "x-head" });
+    if (rec.index >= 2 && rec.found === 0) parts.push({ text: `parent ${minus(rec.parent)} not found`, cls: "x-alert" });
+    return { parts, tip: record_tip(rec) };
+  });
+  return { name, title, svg: picture(width, y + 10, g), sentence: say };
+}
+
+function kintra_pictures(r, width) {
+  const notes = [];
+  const records = r.records.filter((rec) => rec !== undefined);
+  const count_words = r.count <= 0 ? `a count of ${minus(r.count)}, so no records` : plural(r.count, "record");
+  if (!r.computed) {
+    const missing = records.find((rec) => rec.index >= 2 && rec.found === 0);
+    notes.push(
+      `kintra read ${count_words} and stopped before it wrote: ` +
+        (missing !== undefined
+          ? `record ${missing.index}'s parent, id ${minus(missing.parent)}, is not in the table as its search finds it.`
+          : "an owner code lies outside the owner tables: that of a head must be 1 to 10000, that of a record on a line 0 to 10000."),
+    );
+    if (records.length === 0) return { figures: [], notes };
+    const figure = kintra_forest_figure(
+      r,
+      records.map((rec) => rec.index),
+      "The records as read",
+      "records",
+      width,
+      `The ${plural(records.length, "record")} as kintra read them, each under the record its parent search found; no heads were given.`,
+    );
+    return { figures: [figure], notes };
+  }
+  // The records of each line, grouped by head (1 for those that lead to
+  // record 1), in table order.
+  const groups_of = new Map();
+  for (const rec of records) {
+    if (rec.line === 0) continue;
+    if (!groups_of.has(rec.line)) groups_of.set(rec.line, new Map());
+    const groups = groups_of.get(rec.line);
+    const head = rec.head > 1 ? rec.head : 1;
+    if (!groups.has(head)) groups.set(head, []);
+    groups.get(head).push(rec.index);
+  }
+  const lines = r.lines.slice(1);
+  // Draws lines first to end - 1 (from 1) from y on; returns the new y.
+  const draw_lines = (g, y, first, end, w) => {
+    for (let number = first; number < end; number++) {
+      const line = r.lines[number];
+      const text = [line.owner, ...line.codes].join(" ");
+      y += line_height + 10;
+      const header_y = y;
+      g.append(node("rect", { x: 0, y: y - 16, width: w, height: 24, class: "x-line" }));
+      const header = node("g", { "data-total": "line", "data-value": text });
+      draw_parts(
+        header,
+        [
+          { text: `line ${number + 1}:`, cls: "x-muted" },
+          { text: minus(line.owner), cls: "x-strong", chip: "x-owner-chip" },
+          ...line.codes.map((c) => ({ text: minus(c), cls: "x-listed", chip: "x-code-chip" })),
+        ],
+        4,
+        y,
+        w,
+      );
+      g.append(tooltip(header, `line ${number + 1} of kintra.val: ${text}`));
+      let last_top = header_y;
+      const groups = groups_of.get(number) ?? new Map();
+      for (const [head, members] of [...groups.entries()].sort((a, b) => a[0] - b[0])) {
+        const rows = outline(members, head, r.records);
+        const drawn = draw_outline(g, rows, r.records, y, w, (rec) => {
+          if (rec.index === head) {
+            return head === 1
+              ? { parts: [...record_parts(rec, "x-strong"), { text: "no head: led here", cls: "x-head" }], tip: `record 1: the records without a head lead to it, and its owner ${rec.owner} owns a head` }
+              : { parts: [{ text: "head", cls: "x-head" }, ...record_parts(rec, "x-strong")], tip: `${record_tip(rec)}; the head of ${plural(members.length, "record")} on this line` };
+          }
+          const listed = rec.owner !== line.owner;
+          return {
+            parts: listed ? record_parts(rec, "x-listed", "x-code-chip") : [...record_parts(rec, "x-muted"), { text: "the line's own", cls: "x-muted" }],
+            tip: record_tip(rec),
+          };
+        });
+        y = drawn.y;
+        last_top = drawn.tops.at(-1) ?? last_top;
+        for (const top of drawn.tops) g.append(node("path", { d: `M 2 ${top - 5} H 6`, class: "x-edge" }));
+      }
+      // The line's owner leads to its heads.
+      if (last_top > header_y) g.append(node("path", { d: `M 2 ${header_y + 8} V ${last_top - 5}`, class: "x-edge" }));
+    }
+    return y;
+  };
+  // The first lines, up to some 300 rows of them, stand open; the rest are
+  // folded and drawn when unfolded, so a large table is quick to show.
+  let shown_end = 1;
+  for (let rows = 0; shown_end < r.lines.length && (shown_end === 1 || rows < 300); shown_end++) {
+    rows += 1 + [...(groups_of.get(shown_end)?.values() ?? [])].reduce((sum, m) => sum + m.length + 1, 0);
+  }
+  const g = node("g");
+  let y = line_height;
+  g.append(label(0, y, "kintra.val:", "x-strong"));
+  g.append(total(90, y, String(r.heads), "heads"));
+  g.append(label(130, y, cut_to(r.heads === 1 ? "owner of heads" : "owners of heads", width - 130), "x-muted"));
+  y += 6;
+  y = draw_lines(g, y, 1, shown_end, width);
+  y += 12;
+  const rest = records.filter((rec) => rec.line === 0).map((rec) => rec.index);
+  const heads_of = (line) => [...new Set(records.filter((rec) => rec.line === line && rec.head > 1).map((rec) => rec.head))];
+  const said = lines.slice(0, 5).map((line, l) => {
+    const h = heads_of(l + 1);
+    const text = [line.owner, ...line.codes].map(minus).join(" ");
+    return (
+      `"${text}": ${h.length > 0 ? `${plural(h.length, "head")} of owner ${minus(line.owner)}` : `owner ${minus(line.owner)}`}` +
+      (line.codes.length > 0 ? ` with ${and_list(line.codes.map(minus))} under ${h.length === 1 ? "it" : "them"}` : "")
+    );
+  });
+  const with_head = records.filter((rec) => rec.head > 1).length;
+  const sentence =
+    `kintra read ${count_words} and gave each a head by following its parent link once: ` +
+    `${plural(with_head, "record")} ${with_head === 1 ? "has" : "have"} one. ` +
+    (r.heads === 0
+      ? "No record has a head, so kintra.val holds the one line 0."
+      : `${plural(r.heads, "owner")} ${r.heads === 1 ? "owns" : "own"} heads, so kintra.val begins with ${r.heads}, then a line for each: ${said.join("; ")}` +
+        `${lines.length > said.length ? `; and ${lines.length - said.length} more lines` : ""}. ` +
+        "Under each line stand its heads and the records under them, each record's owner code boxed where the line lists it.");
+  const figures = [{ name: "lines", title: "The lines, their heads and the records under them", svg: picture(width, y, g), sentence }];
+  const folded = [];
+  if (shown_end < r.lines.length) {
+    const later = r.lines.length - shown_end;
+    folded.push({
+      summary: `The other ${plural(later, "line")} of kintra.val, from line ${shown_end + 1}`,
+      open: false,
+      make: (w) => {
+        const more = node("g");
+        const end_y = draw_lines(more, 0, shown_end, r.lines.length, w);
+        return {
+          name: "later-lines",
+          title: "The later lines, their heads and the records under them",
+          svg: picture(w, end_y + 12, more),
+          sentence: `Lines ${shown_end + 1} to ${r.lines.length} of kintra.val, each with its heads and the records under them, drawn as the first ones are.`,
+        };
+      },
+    });
+  }
+  if (rest.length > 0) {
+    const make = (w) =>
+      kintra_forest_figure(
+        r,
+        rest,
+        "The records on no line",
+        "rest",
+        w,
+        `The ${plural(rest.length, "record")} that stand on no line of kintra.val, each under the record its parent search found: ` +
+          "they have no head, and record 1's owner owns none.",
+      );
+    folded.push({ summary: `The ${plural(rest.length, "record")} on no line`, make, open: lines.length === 0 });
+  }
+  return { figures, notes, folded };
+}
+
+// --- tulsen: the two sets and the result, element by element
+
+const operation_words = {
+  union: ["+", "union: what either set holds"],
+  difference: ["-", "difference: what the first holds and the second does not"],
+  intersection: ["*", "intersection: what both hold"],
+};
+function operator_words(op) {
+  if (op.operation !== "none") return operation_words[op.operation][1];
+  const face = op.byte === 13 ? "CR" : op.byte === 10 ? "LF" : op.byte === 32 ? "a blank" : op.byte === 26 ? "Ctrl-Z" : `"${String.fromCharCode(op.byte)}"`;
+  return `none: the byte after the first set is ${face} (${op.byte}), which names no operation, so the result is empty`;
+}
+
+// A table of rows (element, first, second, result) with a header.
+function set_table(width, rows, op, cell_face, result_text) {
+  const g = node("g");
+  const column = Math.min(64, Math.floor((width - 90) / 3));
+  const word_room = width - 3 * column;
+  let y = paragraph(g, 0, line_height, `operation ${operator_words(op)}`, width, "x-strong");
+  y += line_height + 4;
+  const heads = ["first", "second", "result"];
+  g.append(label(0, y, "element", "x-muted"));
+  for (const [i, h] of heads.entries()) g.append(label(word_room + i * column + column / 2, y, h, "x-muted x-middle"));
+  // The operator between the operands' columns, "=" before the result's.
+  const sign = op.operation === "none" ? "?" : operation_words[op.operation][0].replace("-", "\u2212");
+  g.append(label(word_room + column, y, sign, "x-strong x-middle"));
+  g.append(label(word_room + 2 * column, y, "=", "x-strong x-middle"));
+  y += 6;
+  g.append(node("path", { d: `M 0 ${y} H ${word_room + 3 * column}`, class: "x-axis" }));
+  for (const row of rows) {
+    y += line_height + 2;
+    const face = row.word === "" ? "(the empty word)" : row.word;
+    const cls = row.word === "" ? "x-muted" : "x-mono";
+    g.append(tooltip(label(0, y, cut_to(face, word_room - 8), cls), face));
+    for (const [i, key] of heads.entries()) {
+      const value = row[key];
+      if (key === "result") g.append(node("rect", { x: word_room + i * column + 4, y: y - 15, width: column - 8, height: 20, rx: 3, class: value ? "x-in-result" : "x-out-result" }));
+      g.append(label(word_room + i * column + column / 2, y, cell_face(value), "x-middle"));
+    }
+  }
+  if (rows.length === 0) {
+    y += line_height;
+    g.append(label(0, y, "Both sets are empty.", "x-muted"));
+  }
+  y += line_height + 10;
+  g.append(label(0, y, "tulsen.val:", "x-strong"));
+  if (result_text === null) g.append(label(90, y, "none: the run stopped", "x-alert"));
+  else g.append(total(90, y, cut_to(result_text, width - 96), "result", result_text, "x-total x-mono"));
+  y += 12;
+  return picture(width, y, g);
+}
+
+function tulsen_letters_pictures(r, width) {
+  const letters = [...new Set([...r.first, ...r.second, ...(r.result ?? "")])].sort();
+  const rows = letters.map((c) => ({
+    word: c,
+    first: r.first.includes(c),
+    second: r.second.includes(c),
+    result: (r.result ?? "").includes(c),
+  }));
+  const set_text = (letters_) => `{${[...letters_].join(",")}}`;
+  const result_text = set_text(r.result);
+  const svg = set_table(width, rows, r.operator, (v) => (v ? "\u2713" : ""), result_text);
+  const sentence =
+    `tulsen_letters read the first set ${set_text(r.first)} and the second ${set_text(r.second)}, ` +
+    `every letter at most once. The operation is ${operator_words(r.operator)}. ` +
+    `The table has a row for each letter of either set, a tick where a set holds it; tulsen.val holds ${result_text}.`;
+  return { figures: [{ name: "sets", title: "The two sets and the result, letter by letter", svg, sentence }], notes: [] };
+}
+
+function tulsen_words_pictures(r, width) {
+  const notes = [];
+  const set_text = (key) =>
+    `{${r.rows.flatMap((row) => Array(row[key]).fill(row.word)).join(",")}}`;
+  if (!r.computed) {
+    notes.push(
+      `tulsen_words read a first set of ${plural(r.sets.first, "element")} and a second of ${r.sets.second}, ` +
+        "and stopped at their union, which would hold more than the 50 elements of its table.",
+    );
+  }
+  const rows = r.rows.map((row) => ({ ...row, result: r.computed ? row.result : 0 }));
+  const result_text = r.computed ? set_text("result") : "";
+  const svg = set_table(width, rows, r.operator, (v) => (v === 0 ? "" : String(v)), r.computed ? result_text : null);
+  const sentence =
+    `tulsen_words read a first set of ${plural(r.sets.first, "element")} and a second of ${plural(r.sets.second, "element")}, ` +
+    `sorted, with repeated words kept: the table has a row for each word, ${plural(r.rows.length, "word")}, and how many times each set holds it. ` +
+    `The operation is ${operator_words(r.operator)}` +
+    (r.operator.operation === "union"
+      ? ", a word as often as the set that holds it most"
+      : r.operator.operation === "difference"
+        ? ", a word as often as the first holds it more than the second"
+        : r.operator.operation === "intersection"
+          ? ", a word as often as the set that holds it least"
+          : "") +
+    (!r.computed
+      ? "."
+      : result_text.length <= 240
+        ? `. tulsen.val holds ${result_text}.`
+        : `. tulsen.val holds the ${plural(r.sets.result, "element")} of the result column, ${result_text.length} bytes and CR LF.`);
+  return { figures: [{ name: "sets", title: "The two sets and the result, word by word", svg, sentence }], notes };
+}
+
+const drawers = {
+  brisel: brisel_pictures,
+  gorlin: gorlin_pictures,
+  kavomi: kavomi_pictures,
+  kintra: kintra_pictures,
+  tulsen_letters: tulsen_letters_pictures,
+  tulsen_words: tulsen_words_pictures,
+};
+
+// The pictures of `record`, an explanation of `tool`, for a view `width`
+// pixels wide:
+//   { figures: [{ name, title, svg, sentence }], notes: [text],
+//     folded: [{ summary, open, make(width) -> figure }] }
+// notes say what the record lacks (a run that stopped after reading);
+// folded figures are drawn when their fold is opened.
+export function explanation_pictures(tool, record, width) {
+  const inner = (w) => Math.max(240, Math.floor(w) - 2 * pad);
+  const drawn = drawers[tool](record, inner(width));
+  const folded = (drawn.folded ?? []).map((fold) => ({ ...fold, make: (w) => fold.make(inner(w)) }));
+  return { ...drawn, folded };
+}
+
+export const drawn_tools = Object.keys(drawers);
