@@ -11,21 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "parse_count.h"
+
 enum { block_size = 128 }; /* the one buffer of each file */
 
 static char in_block[block_size];  /* the input's buffer */
 static char out_block[block_size]; /* the output's buffer, all zeros */
-
-/* The decimal number TEXT, or -1 when it is not one. */
-static long parse_count(const char* text) {
-  long n = 0;
-  if (*text == '\0') return -1;
-  for (; *text != '\0'; text++) {
-    if (*text < '0' || *text > '9' || n > 100000000L) return -1;
-    n = n * 10 + (*text - '0');
-  }
-  return n;
-}
 
 /* Reads the whole of NAME, one block at a time.  Returns 0 on success. */
 static int read_all(const char* name) {

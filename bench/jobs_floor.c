@@ -18,6 +18,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "parse_count.h"
+
 enum { block_size = 128, max_threads = 1024 };
 
 static char** folders; /* the list, read whole first */
@@ -28,17 +30,6 @@ static const char* input_name;
 static const char* output_name;
 static long output_bytes;
 static int failed; /* set by any thread, read at the end */
-
-/* The decimal number TEXT, or -1 when it is not one. */
-static long parse_count(const char* text) {
-  long n = 0;
-  if (*text == '\0') return -1;
-  for (; *text != '\0'; text++) {
-    if (*text < '0' || *text > '9' || n > 100000000L) return -1;
-    n = n * 10 + (*text - '0');
-  }
-  return n;
-}
 
 /* One job in FOLDER.  Returns 0 on success. */
 static int run_job(const char* folder) {
