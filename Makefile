@@ -10,7 +10,7 @@
 #   make check-hosts  the same for every host
 #   make check-fresh  make run, make check, make web, make check-hosts, make
 #                     package and fuzz/run in a fresh Debian 12 root, as root
-#   make check-slow   the tests of very large inputs
+#   make check-slow   the tests of very large inputs and many folders
 #   make coverage     line and branch coverage of the tools and taskio
 #   make install PREFIX=DIR   the programs and their documents under DIR
 #   make uninstall    removes what the last make install put in place

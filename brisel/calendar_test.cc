@@ -52,19 +52,25 @@ Longint loop_day_count(Integer year, Integer month, Integer day) {
   return count;
 }
 
-Date loop_date(Longint count) {
-  if (count == 0) return {1899, 12, 31};
-  Date d{1900, 1, 0};
-  while (loop_year_length(d.year) < count) {
-    count -= loop_year_length(d.year);
-    d.year = integer_add(d.year, 1);
-  }
-  while (loop_month_length(d.year, d.month) < count) {
-    count -= loop_month_length(d.year, d.month);
+// The month loop of loop_date for the `day`th day of `year`, from 1.
+Date loop_date_in_year(Integer year, Longint day) {
+  Date d{year, 1, 0};
+  while (loop_month_length(d.year, d.month) < day) {
+    day -= loop_month_length(d.year, d.month);
     d.month = integer_add(d.month, 1);
   }
-  d.day = to_integer(count);
+  d.day = to_integer(day);
   return d;
+}
+
+Date loop_date(Longint count) {
+  if (count == 0) return {1899, 12, 31};
+  Integer year = 1900;
+  while (loop_year_length(year) < count) {
+    count -= loop_year_length(year);
+    year = integer_add(year, 1);
+  }
+  return loop_date_in_year(year, count);
 }
 
 Date closed_date(Longint count) {
@@ -184,22 +190,28 @@ TEST(Calendar, DayCountEqualsTheLoops) {
   }
 }
 
-// Every count up to the end of 2400, and the first and last day of every
-// later year, on through the wrap of the year from 32767 to -32768 up to the
-// largest count that date_to_day_count gives.
+// Every count up to the end of 2400, and the first, the 60th and the last
+// day of every later year, on through the wrap of the year from 32767 to
+// -32768 up to the largest count that date_to_day_count gives.  The year
+// loop of loop_date runs once along the counts, its sum carried from one
+// year to the next, rather than again from 1900 for each count.
 TEST(Calendar, DateEqualsTheLoops) {
-  for (Longint count = -32768; count <= 183000; count++) {
+  for (Longint count = -32768; count <= 0; count++) {
     ASSERT_EQ(closed_date(count), loop_date(count)) << count;
   }
   Longint largest = 0;
   date_to_day_count(-32768, 13, 32767, largest);
-  Longint year_end = 0;
-  date_to_day_count(2401, 1, 0, year_end);
-  for (Integer year = 2401; year_end < largest; year = integer_add(year, 1)) {
+  Longint year_end = 0;  // the count of the last day of the year before
+  for (Integer year = 1900; year_end < largest; year = integer_add(year, 1)) {
     const Longint year_start = year_end + 1;
-    year_end += year_length(year);
-    for (const Longint count : {year_start, year_start + 59, year_end}) {
-      ASSERT_EQ(closed_date(count), loop_date(count)) << count;
+    year_end += loop_year_length(year);
+    const bool every_day = year <= 2400 && year >= 1900;
+    for (Longint day = 1; year_start + day - 1 <= year_end; day++) {
+      if (!every_day && day != 1 && day != 60 &&
+          year_start + day - 1 != year_end)
+        continue;
+      const Longint count = year_start + day - 1;
+      ASSERT_EQ(closed_date(count), loop_date_in_year(year, day)) << count;
     }
   }
   ASSERT_EQ(closed_date(largest), loop_date(largest));

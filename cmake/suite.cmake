@@ -159,15 +159,16 @@ function(write_tool_list)
   endif()
 endfunction()
 
-# unit_test(name sources... [LIBS libs...] [LABELS labels...] [SLOW]): a
-# GoogleTest program whose tests CTest lists one by one, with the labels
-# given.  SLOW tests carry the label "slow" too, which `make check` leaves
-# out and `make check-slow` runs.
+# unit_test(name sources... [LIBS libs...] [LABELS labels...] [SLOW]
+# [FILTER gtest_filter]): a GoogleTest program whose tests CTest lists one by
+# one, with the labels given; with FILTER, only the tests it selects.  SLOW
+# tests carry the label "slow" too, which `make check` leaves out and `make
+# check-slow` runs.
 function(unit_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "" "LIBS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "SLOW" "FILTER" "LIBS;LABELS")
   add_executable(${name} ${TEST_UNPARSED_ARGUMENTS})
   # GCC 12 warns of overlapping copies inside std::string's own code, where
   # there are none.
@@ -179,11 +180,15 @@ function(unit_test name)
   if(TEST_SLOW)
     list(APPEND TEST_LABELS slow)
   endif()
+  set(filter "")
+  if(TEST_FILTER)
+    set(filter TEST_FILTER "${TEST_FILTER}")
+  endif()
   if(TEST_LABELS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter}
                          PROPERTIES LABELS "${TEST_LABELS}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter})
   endif()
 endfunction()
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/scratch_folder.h"
 #include "tests/through_runner.h"
 
 namespace {
@@ -342,13 +343,15 @@ std::string input_lines(const ProgramCase& c, const std::string& name) {
 
 // The shell lines that make case c's folder afresh in a new directory and
 // run the tool there as the test did, then show the exit status and the
-// output file.
+// output file.  Through the runner, the folder is one below the new
+// directory, which takes the joblog, so that nothing is written outside it.
 std::string rerun_lines(const Tool& tool, const std::string& program,
                         const std::vector<std::string>& launcher,
                         const ProgramCase& c) {
   const std::string in = shell_word(tool.input_name);
   const std::string out = shell_word(tool.output_name);
   std::string lines = "cd \"$(mktemp -d)\"\n";
+  if (!runner_under_test().empty()) lines += "mkdir case && cd case\n";
   if (c.input && c.setup != Setup::input_in_two_pieces)
     lines += input_lines(c, in);
   if (c.outcome.previous)
@@ -398,7 +401,9 @@ std::string rerun_lines(const Tool& tool, const std::string& program,
     lines += shell_word(runner_under_test()) + " run --joblog ../joblog " +
              tool.name + " .; echo \"exit status $?\"; cat ../joblog\n";
   }
-  lines += "od -c " + (output_links(c.setup) ? elsewhere : out) + "\n";
+  // /dev/full reads as zeros without end: there is no output to show.
+  if (c.setup != Setup::output_is_full)
+    lines += "od -c " + (output_links(c.setup) ? elsewhere : out) + "\n";
   return lines;
 }
 
@@ -510,14 +515,16 @@ void keep_after(const std::string& kept, const std::string& dir,
 void run_case(const Tool& tool, const std::string& program,
               std::vector<std::string> launcher, const ProgramCase& c,
               const std::string& kept, CaseRun& result) {
-  char dir_template[] = "/tmp/program_test_XXXXXX";
-  const char* dir_name = mkdtemp(dir_template);
-  ASSERT_NE(dir_name, nullptr);
-  const std::string dir = dir_name;
+  // The case's folder, and beside it the runner's joblog and the peak
+  // memory, all removed with the scratch folder.
+  const ScratchFolder scratch("program_test");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::string dir = scratch.path() + "/case";
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir;
   prepare(dir, tool, c);
   if (!kept.empty()) keep_before(kept, dir, tool, program, launcher, c);
   // The peak memory is measured from a small parent, see peak_memory.cc.
-  const std::string memory_file = dir + ".peak";
+  const std::string memory_file = scratch.path() + "/peak";
   if (c.memory_kb != 0)
     launcher.insert(launcher.begin(), {PEAK_MEMORY_PATH, memory_file});
   pid_t feeder = -1;
@@ -531,13 +538,10 @@ void run_case(const Tool& tool, const std::string& program,
   } else {
     // The runner enters the folder from the folder it is in, by a path
     // relative to it, as a Windows runner under wine takes it too.
-    const std::string name = std::filesystem::path(dir).filename();
-    const std::string log = "../" + name + ".joblog";
-    result.run = run_in(dir, ("../" + name).c_str(),
-                        runner_command(launcher, tool.name, log));
-    job_as_program_run(dir + ".joblog", "../" + name, result.run.wait_status,
-                       result.run.standard_output);
-    unlink((dir + ".joblog").c_str());
+    result.run = run_in(dir, "../case",
+                        runner_command(launcher, tool.name, "../joblog"));
+    job_as_program_run(scratch.path() + "/joblog", "../case",
+                       result.run.wait_status, result.run.standard_output);
   }
   if (feeder > 0) {
     kill(feeder, SIGKILL);  // when the tool never opened its input
@@ -546,11 +550,7 @@ void run_case(const Tool& tool, const std::string& program,
   result.output = read_file(
       dir + "/" + (output_links(c.setup) ? elsewhere : tool.output_name));
   if (!kept.empty()) keep_after(kept, dir, result.run);
-  std::filesystem::remove_all(dir);
-  if (c.memory_kb != 0) {
-    result.peak = read_file(memory_file);
-    unlink(memory_file.c_str());
-  }
+  if (c.memory_kb != 0) result.peak = read_file(memory_file);
 }
 
 // The failures of the running test so far.

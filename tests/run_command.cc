@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,19 +100,6 @@ CommandRun run_command(const Command& command) {
   }
   waitpid(pid, &run.wait_status, 0);
   return run;
-}
-
-std::string scratch_folder(long folders) {
-  // Each folder takes a few pages of memory there: its files and its entry.
-  constexpr unsigned long bytes_per_folder = 4 * 4096UL;
-  struct statvfs shm;
-  std::string name = "/tmp/runner_jobs_XXXXXX";
-  if (statvfs("/dev/shm", &shm) == 0 && access("/dev/shm", W_OK) == 0 &&
-      shm.f_bavail * shm.f_frsize >
-          static_cast<unsigned long>(folders) * bytes_per_folder * 2) {
-    name = "/dev/shm/runner_jobs_XXXXXX";
-  }
-  return mkdtemp(name.data()) != nullptr ? name : "";
 }
 
 void write_bytes_to(const std::string& path, const std::string& bytes) {

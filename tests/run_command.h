@@ -29,11 +29,6 @@ Command command_in(const std::string& dir, std::vector<std::string> words,
 // Runs `command` to its end.  A command that runs past a minute is killed.
 CommandRun run_command(const Command& command);
 
-// A new folder for `folders` small job folders: under /dev/shm, a file
-// system in memory, where it has room for them, else under /tmp.  Empty
-// when none can be made.
-std::string scratch_folder(long folders);
-
 // Writes `bytes` to the file `path`, creating or emptying it.
 void write_bytes_to(const std::string& path, const std::string& bytes);
 

@@ -1,5 +1,6 @@
 // The runner against the programs alone on generated folders: for each
-// tool, 10,000 folders of inputs made from its input's grammar, with edge
+// tool, 500 folders (10,000 in make check-slow) of inputs made from its
+// input's grammar, with edge
 // numbers, odd line ends, Ctrl-Z, junk and inputs over one block, some with
 // a previous output, some without an input, some with a directory at a
 // file's name.  The native program runs alone in every folder first; then
@@ -24,10 +25,9 @@
 
 #include "tests/generated_inputs.h"
 #include "tests/run_command.h"
+#include "tests/scratch_folder.h"
 
 namespace {
-
-constexpr int folder_count = 10000;
 
 // What stands in a folder before a run, besides its input.
 enum class FolderSetup {
@@ -335,10 +335,10 @@ TEST(DifferentialGrammars, AreTheToolsOfTheList) {
   EXPECT_EQ(covered, listed) << "the grammars against " << SISVAL_TOOL_LIST;
 }
 
-class Differential : public ::testing::TestWithParam<Grammar> {};
-
-TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
-  const Grammar& grammar = GetParam();
+// Runs the comparison on `folder_count` folders of `grammar`'s tool.  The
+// folders follow from the tool's name and their count alone, so that a
+// failure comes back on every run, and the two counts give different sets.
+void compare_runner_with_program(const Grammar& grammar, int folder_count) {
   const std::string tool = grammar.tool;
   const ListedTool listed = listed_tool(tool);
   ASSERT_FALSE(listed.program.empty())
@@ -347,15 +347,18 @@ TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
   const std::string& input_name = listed.input_name;
   const std::string& output_name = listed.output_name;
 
-  std::mt19937 random(
-      static_cast<unsigned>(std::hash<std::string>{}(tool)&0xFFFFFFFF));
+  std::mt19937 random(static_cast<unsigned>(
+      std::hash<std::string>{}(tool + std::to_string(folder_count)) &
+      0xFFFFFFFF));
   std::vector<Folder> folders;
   for (int i = 0; i < folder_count; i++) {
     const FolderSetup setup = generated_setup(random);
     folders.push_back({generated_input(grammar, random), setup});
   }
 
-  const std::string top = scratch_folder(folder_count), root = top + "/jobs";
+  const ScratchFolder scratch("runner_differential");
+  const std::string& top = scratch.path();
+  const std::string root = top + "/jobs";
   ASSERT_FALSE(top.empty());
   mkdir(root.c_str(), 0755);
   std::string list;
@@ -417,7 +420,18 @@ TEST_P(Differential, RunnerGivesEveryFolderAsTheProgramAlone) {
                     << (output == a.output ? "equal" : "differ");
     }
   }
-  std::filesystem::remove_all(top);
+}
+
+class Differential : public ::testing::TestWithParam<Grammar> {};
+
+// The quick loop's share.
+TEST_P(Differential, FiveHundredFolders) {
+  compare_runner_with_program(GetParam(), 500);
+}
+
+// make check-slow's, in some ten seconds a tool.
+TEST_P(Differential, TenThousandFolders) {
+  compare_runner_with_program(GetParam(), 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, Differential, ::testing::ValuesIn(grammars),

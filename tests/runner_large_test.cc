@@ -7,18 +7,19 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "tests/run_command.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
 constexpr int folder_count = 100000;
 
 TEST(RunnerLargeList, EveryFolderOfAHundredThousandRunsOnce) {
-  const std::string top = scratch_folder(folder_count);
+  const ScratchFolder scratch("runner_large");
+  const std::string& top = scratch.path();
   ASSERT_FALSE(top.empty());
   // Every tenth folder holds a date with a bad month.
   std::string list;
@@ -53,7 +54,6 @@ TEST(RunnerLargeList, EveryFolderOfAHundredThousandRunsOnce) {
               i % 10 == 9 ? "<none>" : "2000 2 27\r\n")
         << "folder " << i;
   }
-  std::filesystem::remove_all(top);
 }
 
 }  // namespace

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "tests/run_command.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -87,18 +87,7 @@ std::string readme_meaning(const std::string& status) {
 
 class Runner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/runner_test_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root = name;
-  }
-  void TearDown() override {
-    // A folder the test made unenterable must be enterable to be removed.
-    for (const auto& entry : std::filesystem::directory_iterator(root)) {
-      if (entry.is_directory()) chmod(entry.path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(root);
-  }
+  void SetUp() override { ASSERT_FALSE(root.empty()); }
 
   std::string at(const std::string& name) const { return root + "/" + name; }
 
@@ -117,7 +106,9 @@ class Runner : public ::testing::Test {
     return run_command(command);
   }
 
-  std::string root;
+  // The test's folder, removed with the fixture.
+  const ScratchFolder scratch{"runner_test"};
+  const std::string root = scratch.path();
 };
 
 int exit_status(const CommandRun& run) {
