@@ -82,10 +82,11 @@ sisval: statically-linked-binary [usr/bin/*]
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
       "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 
-  # A package cross-built for another host is of that host's architecture,
-  # Debian's name for the multiarch triplet of the compiler's libraries;
-  # CPack would otherwise take this machine's from dpkg.
-  if(CMAKE_CROSSCOMPILING)
+  # A package cross-built for another Linux host is of that host's
+  # architecture, Debian's name for the multiarch triplet of the compiler's
+  # libraries; CPack would otherwise take this machine's from dpkg.  A build
+  # for WebAssembly makes no Debian package.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(architectures aarch64-linux-gnu=arm64 arm-linux-gnueabihf=armhf
         riscv64-linux-gnu=riscv64 s390x-linux-gnu=s390x powerpc-linux-gnu=powerpc)
     list(FILTER architectures INCLUDE REGEX "^${CMAKE_LIBRARY_ARCHITECTURE}=")

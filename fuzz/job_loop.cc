@@ -26,13 +26,17 @@ namespace {
 unsigned char replayed_case[1 << 20];
 ssize_t replayed_length = -1;
 
-// Reads standard input into replayed_case, the first time only.
+// Reads standard input into replayed_case, the first time only.  The room
+// left, at most 1 MB, is an unsigned count, as Windows' read takes it.
 bool replay_once() {
   if (replayed_length >= 0) return false;
   replayed_length = 0;
-  for (ssize_t n; (n = read(STDIN_FILENO, replayed_case + replayed_length,
-                            sizeof replayed_case -
-                                static_cast<size_t>(replayed_length))) > 0;) {
+  for (;;) {
+    const size_t room =
+        sizeof replayed_case - static_cast<size_t>(replayed_length);
+    const ssize_t n = read(STDIN_FILENO, replayed_case + replayed_length,
+                           static_cast<unsigned>(room));
+    if (n <= 0) break;
     replayed_length += n;
   }
   return true;
@@ -55,11 +59,14 @@ namespace {
 constexpr int cases_per_process = 10000;  // then AFL++ starts a fresh one
 
 // Writes the case's bytes as the input file.  Returns false when it cannot.
+// A case is at most 1 MB (AFL++'s limit, and the replay's buffer), so its
+// length is an unsigned count, as Windows' write takes it.
 bool write_case(const std::string& path, const unsigned char* bytes,
                 size_t length) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
-  const bool whole = write(fd, bytes, length) == static_cast<ssize_t>(length);
+  const bool whole = write(fd, bytes, static_cast<unsigned>(length)) ==
+                     static_cast<ssize_t>(length);
   return close(fd) == 0 && whole;
 }
 
