@@ -8,8 +8,8 @@
 #                     for another host (s390x, armhf, arm64, riscv64,
 #                     powerpc, mingw-w64, wasi), emulated
 #   make check-hosts  the same for every host
-#   make check-fresh  make run, make check, make web, make check-hosts, make
-#                     package and fuzz/run in a fresh Debian 12 root, as root
+#   make check-fresh  every step of CI's (.ci/run --here) in a fresh Debian 12
+#                     root, as root
 #   make check-slow   the tests of very large inputs and many folders
 #   make coverage     line and branch coverage of the tools and taskio
 #   make install PREFIX=DIR   the programs and their documents under DIR
@@ -150,7 +150,7 @@ uninstall:
 	  if [ -d "$$doc" ]; then find "$$doc" -depth -type d -empty -delete; fi
 	rm $(MANIFEST)
 
-# The README's commands and the other targets on a plain Debian 12 made by
+# CI's steps, the README's commands first, on a plain Debian 12 made by
 # debootstrap, each fetching what it needs (scripts/check-fresh).
 check-fresh:
 	scripts/check-fresh
@@ -179,11 +179,12 @@ package: build web
 	cmake --build --preset mingw-w64
 	cd build/mingw-w64 && $(EPOCH) cpack -G ZIP
 
-# clang-tidy reads the compile commands of the default build; the manual
-# pages' lint checks their cross references against the pages of sed,
-# dos2unix and GNU parallel (sisval(1) names it).
+# clang-tidy reads the compile commands of the default build, which has
+# the tests only where GoogleTest is; the manual pages' lint checks their
+# cross references against the pages of sed, dos2unix and GNU parallel
+# (sisval(1) names it).
 LINT_NEEDS := clang-format:clang-format clang-tidy:clang-tidy mandoc:mandoc \
-	unix2dos:dos2unix parallel:parallel
+	unix2dos:dos2unix parallel:parallel /usr/include/gtest/gtest.h:libgtest-dev
 lint: NEEDS = $(BUILD_NEEDS) $(LINT_NEEDS)
 lint:
 	@scripts/need-packages $(NEEDS)
