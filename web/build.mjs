@@ -11,7 +11,7 @@
 // the tools (name, module, task, input and output file, example), its
 // explain.tsv each tool's explain entry and the explanation file it writes,
 // and its statuses.tsv is the README's table of what each exit status
-// means.
+// means, in full and in short.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -78,7 +78,8 @@ const tsv = (path) =>
     .split("\n")
     .filter((line) => line !== "")
     .map((line) => line.split("\t"));
-const statuses = tsv("statuses.tsv").map((row) => row.slice(0, 2));
+// A status, its meaning, and the same in short for a status line.
+const statuses = tsv("statuses.tsv").map(([status, meaning, short]) => ({ status, meaning, short }));
 const explains = new Map(tsv("explain.tsv").map(([name, path, file]) => [name, { path, file }]));
 
 const programs = [];

@@ -451,7 +451,17 @@ async function saved(page, name) {
   return { file: event.filePath, data };
 }
 
-const readme = readFileSync(join(root, "README.md"), "utf8");
+// The README's table of exit statuses: status to { meaning, short }.
+const readme_lines = readFileSync(join(root, "README.md"), "utf8").split("\n");
+const status_head = readme_lines.indexOf("| status | meaning | in short |");
+const readme_statuses = new Map(
+  readme_lines
+    .slice(status_head + 2, readme_lines.indexOf("", status_head))
+    .map((line) => line.slice(2, -2).split(" | "))
+    .map(([status, meaning, short]) => [status, { meaning: meaning.replace(/`/g, ""), short }]),
+);
+// A status line as the page shows it: the status and its short meaning.
+const status_line = (status) => `${status}: ${(readme_statuses.get(String(status)) ?? readme_statuses.get("other")).short}`;
 
 // What the Explain view's pictures say the output file holds, from the
 // values they mark (data-total), in the order they are drawn.
@@ -555,8 +565,7 @@ async function compare(page, label, tool, native) {
   const status_text = await text_of(page, "Exit status");
   const status = Number.parseInt(status_text, 10);
   check(status === native.status, `${label}: status ${status}, native ${native.status}`);
-  const row = `| ${status_text.replace(": ", " | ")} |`;
-  check(readme.includes(row), `${label}: the status shown, ${row}, is the README's`);
+  check(status_text === status_line(status), `${label}: the status shown, "${status_text}", is the README's in short`);
   const failure_shown = await page.$eval("#failure-box", (el) => !el.hidden);
   const failure = failure_shown ? await text_of(page, "Failure line") : "";
   check(failure === native.failure, `${label}: failure line "${failure}", native "${native.failure}"`);
@@ -571,7 +580,8 @@ async function compare(page, label, tool, native) {
   check(look.heading.includes(native.status === 0 ? "succeeded" : "failed"), `${label}: the heading "${look.heading}"`);
   if (native.status !== 0) {
     check(
-      look.meaning.includes("place in the program") && look.meaning.includes(status_text.split(": ")[1]),
+      look.meaning.includes("place in the program") &&
+        look.meaning.includes(readme_statuses.get(String(status))?.meaning ?? readme_statuses.get("other").meaning),
       `${label}: the failure line is explained: "${look.meaning}"`,
     );
   }
@@ -934,7 +944,7 @@ const job_folders = [
     check(native !== undefined, `the jobs table names ${folder}`);
     if (native === undefined) continue;
     check(status.startsWith(`${native.status}: `), `job ${folder}: status "${status}", native ${native.status}`);
-    check(readme.includes(`| ${status.replace(": ", " | ")} |`), `job ${folder}: the meaning is the README's`);
+    check(status === status_line(native.status), `job ${folder}: "${status}" is the README's meaning in short`);
     check(failure === native.failure, `job ${folder}: failure "${failure}", native "${native.failure}"`);
   }
   // Sorted by status, then filtered to one status.

@@ -74,10 +74,13 @@ async function compiled_explain(p) {
   return explain_modules.get(p.name);
 }
 
-function meaning(status) {
-  const row = statuses.find(([code]) => code === String(status));
-  return (row ?? statuses.find(([code]) => code === "other"))[1];
-}
+// What a status means, the README's words: in short for a status line
+// (the result's, a row of the jobs table), in full where a failure is
+// explained.
+const status_row = (status) =>
+  statuses.find((row) => row.status === String(status)) ?? statuses.find((row) => row.status === "other");
+const meaning = (status) => status_row(status).short;
+const full_meaning = (status) => status_row(status).meaning;
 
 // --- drawing
 
@@ -190,7 +193,7 @@ function draw_link() {
 function explain_failure(line, status) {
   const at = /at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(line);
   const place = at === null ? "" : ` ${at[1]} is the place in the program that stopped, not a place in the input.`;
-  return `Code ${status}: ${meaning(status)}.${place}`;
+  return `Code ${status}: ${full_meaning(status)}.${place}`;
 }
 
 function draw_result() {
