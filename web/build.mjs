@@ -19,6 +19,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
+import { deflateSync } from "fflate";
 import { explained_tools } from "./explanation.js";
 
 const web = dirname(fileURLToPath(import.meta.url));
@@ -140,11 +141,12 @@ const tsv = (path) =>
 const statuses = tsv("statuses.tsv").map(([status, meaning, short]) => ({ status, meaning, short }));
 const explains = new Map(tsv("explain.tsv").map(([name, path, file]) => [name, { path, file }]));
 
-// A module as the page carries it: its memory imported, the module in
-// Base64 and the memory's first size.
+// A module as the page carries it: its memory imported, deflated (a third
+// of the bytes, so that the page is read the sooner), in Base64, and the
+// memory's first size.
 function module_data(path) {
   const { wasm, pages } = memory_imported(readFileSync(path));
-  return { wasm: wasm.toString("base64"), pages };
+  return { wasm: Buffer.from(deflateSync(wasm, { level: 9 })).toString("base64"), pages };
 }
 
 const programs = [];

@@ -6,6 +6,7 @@
 // read by explanation.js and drawn by pictures.js.
 
 import { programs, statuses, jobs_worker } from "sisval:data";
+import { inflateSync } from "fflate";
 import { run_program } from "./run.js";
 import { bytes_text, byte_lines, from_base64, hex, text_bytes, shown_name } from "./bytes.js";
 import * as state from "./state.js";
@@ -61,9 +62,12 @@ const editor = make_editor({
 let editor_shows = "";
 
 // A program's module or its explain entry's, { wasm, pages } as the page
-// carries it, compiled when first needed: { module, pages }.
+// carries it (deflated, in Base64), compiled when first needed: { module,
+// pages }.
 async function compiled_of(cache, name, data) {
-  if (!cache.has(name)) cache.set(name, { module: await WebAssembly.compile(from_base64(data.wasm)), pages: data.pages });
+  if (!cache.has(name)) {
+    cache.set(name, { module: await WebAssembly.compile(inflateSync(from_base64(data.wasm))), pages: data.pages });
+  }
   return cache.get(name);
 }
 const compiled = (p) => compiled_of(modules, p.name, p);
