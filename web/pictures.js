@@ -426,8 +426,12 @@ function kavomi_pictures(r, width) {
     y += 18;
     g.append(node("path", { d: `M 0 ${y - 5} h 20`, class: "x-dear" }));
     g.append(label(26, y, "dearest cut, above", "x-small"));
-    g.append(node("path", { d: `M 140 ${y - 5} h 20`, class: "x-cheap" }));
-    g.append(label(166, y, "cheapest cut, below", "x-small"));
+    // The second key beside the first where its 11 px letters fit, else
+    // under it.
+    const [x, key_y] = 166 + 19 * char_width * (11 / 13) <= width ? [140, y] : [0, y + 16];
+    g.append(node("path", { d: `M ${x} ${key_y - 5} h 20`, class: "x-cheap" }));
+    g.append(label(x + 26, key_y, "cheapest cut, below", "x-small"));
+    y = key_y;
   }
   y += 10;
   const svg = picture(width, y, g);
