@@ -285,10 +285,10 @@ function draw_figure(p, figure) {
   return box;
 }
 
-function draw_explain() {
-  const box = $("explain");
-  const shown = model.shown;
-  if (shown === null || !$("explain-box").open) return;
+// The elements of the Explain view of a run, `shown` as model.shown holds
+// it, for pictures `width` pixels wide; with `every_fold` the folded
+// pictures are drawn at once, and otherwise when their fold opens.
+function explain_parts(shown, width, every_fold = false) {
   const p = by_name.get(shown.program);
   const ex = shown.explain;
   const parts = [];
@@ -298,8 +298,6 @@ function draw_explain() {
     para.textContent = text;
     parts.push(para);
   };
-  explain_width = box.clientWidth;
-  const width = explain_width > 0 ? explain_width - 4 : 600;
   const program_line = bytes_text(shown.result.stdout);
   if (shown.result.error !== null) {
     say(`${p.name} did not run, so there is nothing to explain.`);
@@ -325,7 +323,7 @@ function draw_explain() {
         summary.textContent = fold.summary;
         details.append(summary);
         const fill = () => {
-          if (details.open && details.childElementCount === 1) details.append(draw_figure(p, fold.make(width)));
+          if ((details.open || every_fold) && details.childElementCount === 1) details.append(draw_figure(p, fold.make(width)));
         };
         details.addEventListener("toggle", fill);
         details.open = fold.open;
@@ -334,9 +332,17 @@ function draw_explain() {
       }
     }
   }
-  box.replaceChildren(...parts);
+  return parts;
+}
+
+function draw_explain() {
+  const box = $("explain");
+  const shown = model.shown;
+  if (shown === null || !$("explain-box").open) return;
+  explain_width = box.clientWidth;
+  box.replaceChildren(...explain_parts(shown, explain_width > 0 ? explain_width - 4 : 600));
   box.dataset.width = String(explain_width);
-  box.dataset.status = String(ex?.result?.status ?? "");
+  box.dataset.status = String(shown.explain?.result?.status ?? "");
   box.dataset.explains = String(Number(box.dataset.explains) + 1);
 }
 
@@ -786,6 +792,56 @@ async function dropped(event) {
     note("jobs-note", `What was dropped could not be read: ${error.message ?? error}`);
   }
 }
+
+// --- for the page's test
+
+// Runs each case of `cases`, { program, files } with files a list of
+// [name, Base64], as Run runs it, and draws its Explain view, every fold
+// open, into an element off the page: what the page's test compares with
+// the native programs for hundreds of cases at once, where going through
+// the controls for each would take minutes.  Gives back for each the
+// status, the failure line, the output file (Base64, or null), and what
+// the Explain view says: the status it ends with, its words where the run
+// stopped, the values its pictures mark (data-total), the classes of its
+// bars (gorlin's, marked where a count wrapped), and its pictures, each an
+// image with its sentence.
+async function run_cases(cases) {
+  const answers = [];
+  for (const { program: name, files: listed } of cases) {
+    const p = by_name.get(name);
+    const files = new Map(listed.map(([file, data]) => [file, from_base64(data)]));
+    const result = run_compiled(await compiled(p), files);
+    const shown = { program: name, result, explain: await explain(p, files) };
+    const box = document.createElement("div");
+    box.append(...explain_parts(shown, 600, true));
+    const totals = {};
+    for (const t of box.querySelectorAll("[data-total]")) (totals[t.dataset.total] ??= []).push(t.dataset.value);
+    const pictures = [...box.querySelectorAll("figure svg")];
+    const output = result.files.get(p.output) ?? null;
+    answers.push({
+      status: result.status,
+      error: result.error,
+      failure: bytes_text(result.stdout).replace(/\r\n$/, ""),
+      output: output === null ? null : btoa(bytes_text(output)),
+      explain: {
+        status: String(shown.explain.result?.status ?? ""),
+        stop: [...box.querySelectorAll(".explain-stop")].map((para) => para.textContent).join(" "),
+        totals,
+        pictures: pictures.length,
+        bars: [...box.querySelectorAll("rect.x-bar")].map((bar) => bar.getAttribute("class")),
+        named: pictures.every((svg) => {
+          const caption = box.querySelector(`[id="${svg.getAttribute("aria-labelledby")}"]`);
+          return svg.getAttribute("role") === "img" && caption !== null && caption.textContent.length > 40;
+        }),
+      },
+    });
+  }
+  return answers;
+}
+// The input file's bytes as the page holds them, in Base64.
+const input = () => btoa(bytes_text(folder().bytes));
+
+globalThis.sisval_test = { run_cases, input };
 
 // --- wiring
 
