@@ -261,6 +261,14 @@ const errors = [];
 const requests = [];
 let own_requests = 0;
 
+// Waits until `test(...args)`, run in the page, is true, asking again
+// every 20 ms.  puppeteer's own waitForFunction makes its test in the page
+// with Function(), which the page's policy forbids, and Firefox 140 (Debian
+// 12's release) enforces on it; an evaluate from here is not the page's.
+async function wait_for(page, test, _options = {}, ...args) {
+  while (!(await page.evaluate(test, ...args))) await new Promise((done) => setTimeout(done, 20));
+}
+
 // The viewport.  Firefox 140 (Debian 12's release) lacks the command of
 // the screen's orientation that puppeteer sends with the size, and fails
 // it, while the size itself is set: there the size is waited for.
@@ -269,7 +277,7 @@ async function set_viewport(page, width, height) {
     await page.setViewport({ width, height });
   } catch (error) {
     if (!/setScreenOrientationOverride/.test(error.message)) throw error;
-    await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+    await wait_for(page, (w, h) => innerWidth === w && innerHeight === h, {}, width, height);
   }
 }
 
@@ -345,7 +353,7 @@ async function keep_saves(page) {
 async function kept_save(page, name) {
   const count = await page.evaluate(() => window.sisval_saves.length);
   await (await by_label(page, name)).click();
-  await page.waitForFunction((n) => window.sisval_saves.length > n, {}, count);
+  await wait_for(page, (n) => window.sisval_saves.length > n, {}, count);
   const save = await page.evaluate((n) => window.sisval_saves[n], count);
   return { name: save.name, data: Buffer.from(save.data, "base64") };
 }
@@ -413,14 +421,14 @@ async function load_file(page, name, data) {
   writeFileSync(path, data);
   const runs = await runs_of(page);
   await (await chooser_by(page, "Load a file")).uploadFile(path);
-  await page.waitForFunction(
+  await wait_for(page, 
     (file) => document.getElementById("input-note").textContent.startsWith(file),
     { polling: 50 },
     name,
   );
   // A long input is not run by itself; a short one is.
   if (data.length <= 64 * 1024) {
-    await page.waitForFunction((n) => Number(document.getElementById("result").dataset.runs) > n, {}, runs);
+    await wait_for(page, (n) => Number(document.getElementById("result").dataset.runs) > n, {}, runs);
   }
   await settled(page);
 }
@@ -436,7 +444,7 @@ async function run(page, { keys = false } = {}) {
   } else {
     await (await by_label(page, "Run")).click();
   }
-  await page.waitForFunction((n) => Number(document.getElementById("result").dataset.runs) > n, { polling: 20 }, runs);
+  await wait_for(page, (n) => Number(document.getElementById("result").dataset.runs) > n, { polling: 20 }, runs);
   await settled(page);
 }
 
@@ -565,7 +573,7 @@ async function explained(page) {
   await page.$$eval("#explain details", (all) => {
     for (const el of all) el.open = true;
   });
-  await page.waitForFunction(() => [...document.querySelectorAll("#explain details")].every((d) => d.childElementCount > 1));
+  await wait_for(page, () => [...document.querySelectorAll("#explain details")].every((d) => d.childElementCount > 1));
   return page.$eval("#explain", (el) => {
     const totals = {};
     for (const t of el.querySelectorAll("[data-total]")) (totals[t.dataset.total] ??= []).push(t.dataset.value);
@@ -632,7 +640,7 @@ async function open_case(p, tool, files) {
   await p.evaluate((fragment) => {
     location.hash = fragment;
   }, new URLSearchParams(fields).toString());
-  await p.waitForFunction((n) => Number(document.getElementById("explain").dataset.explains) > n, { polling: 10 }, before);
+  await wait_for(p, (n) => Number(document.getElementById("explain").dataset.explains) > n, { polling: 10 }, before);
   await settled(p);
 }
 
@@ -767,7 +775,7 @@ async function explain_looks(browser, tools_looked = programs) {
     for (const width of [360, 1280]) {
       await set_viewport(look, width, 800);
       // The pictures are laid out again for the new width.
-      await look.waitForFunction(() => {
+      await wait_for(look, () => {
         const el = document.getElementById("explain");
         return Math.abs(el.clientWidth - Number(el.dataset.width)) <= 24;
       });
@@ -855,7 +863,7 @@ async function jobs_on_kept_cases(browser) {
     await select(page, "Program", tool);
     const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
     await (await chooser_by(page, "Open a zip of job folders")).uploadFile(zip_path);
-    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+    await wait_for(page, (n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
     const { data } = await saved(page, "Save the folders and joblog as a zip");
     const after = unzipSync(data);
     const log = new Map(
@@ -1300,7 +1308,7 @@ async function chromium_part(by_tool) {
     await check_view(reopened, "input-bytes", data, `${data.length} bytes from the link`);
     await compare(reopened, `${data.length} bytes from the link`, tool, run_native(tool, data));
     await (await by_label(reopened, "Copy the link")).click();
-    await reopened.waitForFunction(() => document.getElementById("link-note").textContent !== "");
+    await wait_for(reopened, () => document.getElementById("link-note").textContent !== "");
     await reopened.close();
   }
 
@@ -1318,7 +1326,7 @@ async function chromium_part(by_tool) {
       await page.evaluate((url) => {
         location.href = url;
       }, link);
-      await page.waitForFunction(() => !document.getElementById("message").hidden);
+      await wait_for(page, () => !document.getElementById("message").hidden);
       check((await input_text(page)) === "2001 1 1\n", `a link ${what} keeps the input`);
       const said = await page.$eval("#message", (el) => el.textContent);
       check(/damaged|does not have/.test(said), `a link ${what} says so: "${said}"`);
@@ -1346,7 +1354,7 @@ async function chromium_part(by_tool) {
     const big = join(scratch, "big.sis");
     writeFileSync(big, Buffer.alloc(64 * 1024 * 1024 + 1, 0x31));
     await (await chooser_by(page, "Load a file")).uploadFile(big);
-    await page.waitForFunction(() => document.getElementById("input-note").textContent.includes("at most 64 MB"), { polling: 50 });
+    await wait_for(page, () => document.getElementById("input-note").textContent.includes("at most 64 MB"), { polling: 50 });
     check((await input_text(page)) === before, "a refused file leaves the input as it was");
     rmSync(big);
   }
@@ -1456,7 +1464,7 @@ async function chromium_part(by_tool) {
     await select(page, "Program", "brisel");
     const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
     await (await chooser_by(page, "Open a zip of job folders")).uploadFile(zip_path);
-    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+    await wait_for(page, (n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
     const natives = new Map(
       job_folders.map(([name, files]) => [
         `jobs/${name}`,
@@ -1541,7 +1549,7 @@ async function chromium_part(by_tool) {
     }
     const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
     await (await chooser_by(page, "Choose a folder of job folders")).uploadFile(top);
-    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+    await wait_for(page, (n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
     const table = await page.$$eval("#jobs-table tbody tr", (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
     check(table.length === job_folders.length - 1, `the chosen folder's jobs are in the table: ${table.length}`);
     for (const [folder, status, failure] of table) {
@@ -1646,7 +1654,7 @@ async function chromium_part(by_tool) {
     await select(page, "Program", "brisel");
     const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
     await (await chooser_by(page, "Open a zip of job folders")).uploadFile(zip_path);
-    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
+    await wait_for(page, (n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran);
     const table = await page.$$eval("#jobs-table tbody tr", (trs) => trs.map((tr) => tr.cells[0].textContent));
     const expected = names.map((name) => `jobs/${name === "Xber" ? "\u00fcber" : name}`).sort((x, y) => (x < y ? -1 : 1));
     check(table.join(" | ") === expected.join(" | "), `the jobs sorted by folder: ${table.join(" | ")}`);
@@ -1664,7 +1672,7 @@ async function chromium_part(by_tool) {
     writeFileSync(two, zipSync({ "x/brisel.sis": bytes("2000 3 1\r\n"), "y/inner/brisel.sis": bytes("2000 3 1\r\n") }));
     const ran_two = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
     await (await chooser_by(page, "Open a zip of job folders")).uploadFile(two);
-    await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran_two);
+    await wait_for(page, (n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran_two);
     const tops = await page.$$eval("#jobs-table tbody tr", (trs) => trs.map((tr) => `${tr.cells[0].textContent} ${tr.cells[1].textContent.split(":")[0]}`));
     check(tops.join(" | ") === "x 0 | y 2", `two top folders are two jobs: ${tops.join(" | ")}`);
     // Over the limit, an entry or all of them together, said before
@@ -1677,7 +1685,7 @@ async function chromium_part(by_tool) {
       const path = join(scratch, "over.zip");
       writeFileSync(path, zipSync(entries, { level: 1 }));
       await (await chooser_by(page, "Open a zip of job folders")).uploadFile(path);
-      await page.waitForFunction((w) => document.getElementById("jobs-note").textContent.includes(w), {}, words);
+      await wait_for(page, (w) => document.getElementById("jobs-note").textContent.includes(w), {}, words);
       const note = await page.$eval("#jobs-note", (el) => el.textContent);
       check(note.includes("64 MB") || note.includes(String(big)), `${what}: refused before unpacking: "${note}"`);
       rmSync(path);
