@@ -1669,7 +1669,10 @@ async function chromium_part(by_tool) {
     check(`jobs/${marked}/brisel.val` in after, "the name of markup comes back as it went");
     // Two top folders: both are jobs, as sisval run takes two folders.
     const two = join(scratch, "two.zip");
-    writeFileSync(two, zipSync({ "x/brisel.sis": bytes("2000 3 1\r\n"), "y/inner/brisel.sis": bytes("2000 3 1\r\n") }));
+    writeFileSync(
+      two,
+      zipSync({ "x/brisel.sis": bytes("2000 3 1\r\n"), "x/notes/a.txt": bytes("kept\n"), "y/inner/brisel.sis": bytes("2000 3 1\r\n") }),
+    );
     const ran_two = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
     await (await chooser_by(page, "Open a zip of job folders")).uploadFile(two);
     await wait_for(page, (n) => Number(document.body.dataset.jobsRuns ?? "0") > n, {}, ran_two);
