@@ -111,3 +111,26 @@ console.log("ok: the joblog's lines and escapes");
   assert.deepEqual(zip_entries(dos, 1 << 20).map((e) => e.path), ["jobs/über/x"], "a name in code page 437");
   console.log("ok: zip: a name without the UTF-8 flag is read in code page 437");
 }
+
+// The result zip of more jobs than a plain zip's end record counts: 25,000
+// jobs of two files each and their folders, 75,001 entries, all read back.
+{
+  const { unzipSync } = await import("fflate");
+  const { result_zip } = await import("./jobs.js");
+  const { zip_entries } = await import("./zip.js");
+  const one = new Uint8Array([0x31]);
+  const results = Array.from({ length: 25000 }, (_, i) => ({
+    folder: `jobs/${i}`,
+    status: 0,
+    failure: "",
+    seconds: 0,
+    files: new Map([
+      ["x.sis", one],
+      ["x.val", one],
+    ]),
+  }));
+  const zip = result_zip([], results, "joblog");
+  assert.equal(Object.keys(unzipSync(zip)).length, 75001, "fflate reads back every entry");
+  assert.equal(zip_entries(zip, 1 << 26).length, 75001, "zip.js reads back every entry");
+  console.log("ok: a result zip of 75,001 entries is read back whole");
+}
