@@ -86,14 +86,12 @@ NEED_TESTS = @test -f $(BUILD)/CTestTestfile.cmake || { \
 	echo "make: the tests need GoogleTest: apt-get install libgtest-dev" >&2; \
 	exit 1; }
 
-# The page's tests (label web) drive the same page whatever the preset, so
-# the sanitizers' build leaves them to make check.
 check: build
 	$(NEED_TESTS)
 ifdef HOST
 	JOBS=$(JOBS) NATIVE_BUILD=$(BUILD) tests/host_check $(HOST)
 else
-	ctest --preset $(PRESET) --parallel $(JOBS) --label-exclude '$(if $(filter sanitize,$(PRESET)),slow|web,slow)'
+	ctest --preset $(PRESET) --parallel $(JOBS) --label-exclude slow
 endif
 
 # The quick loop of the workflow preset fast: configure, build, then the
