@@ -1,11 +1,13 @@
 // The page's rows of the benchmark, measured in headless Chromium on the
-// built page: a keystroke in a text of 1 MiB (from the key to the frame
-// after the page has taken it, the median of 40), kintra's and kavomi's
-// largest inputs run and explained (from the link that carries the input
-// to the frame after the Explain view is drawn, the median of 10), and
-// 10,000 brisel job folders from a zip to the zip of the folders after the
-// run (from picking the zip to the saved zip, the median of 3).  Prints a
-// line a row:
+// built page: its load, from the navigation to its load event and to the
+// frame after its first result is drawn (the median of 5 fresh loads); a
+// keystroke in a text of 1 MiB (from the key to the frame after the page
+// has taken it, the median of 40); kintra's and kavomi's largest inputs
+// run and explained (from the link that carries the input to the frame
+// after the Explain view is drawn, the median of 10); and 10,000 brisel
+// job folders from a zip, run on the page's workers (from picking the zip
+// to the table, and to the saved zip of the folders after the run, the
+// median of 5).  Prints a line a row:
 // label, measured milliseconds, goal in milliseconds, joined by TABs.
 //   node bench/page.mjs PAGE
 // Needs the page's test packages (web/npm-install all) and $CHROMIUM or
@@ -25,7 +27,8 @@ const { zipSync } = await import(web.resolve("fflate"));
 const [page_path] = process.argv.slice(2);
 const keystrokes = 40;
 const explains = 10;
-const job_rounds = 3;
+const job_rounds = 5;
+const loads = 5;
 const jobs = 10000;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
@@ -45,9 +48,38 @@ await cdp.send("Browser.setDownloadBehavior", {
   downloadPath: scratch,
   eventsEnabled: true,
 });
+const page_url = pathToFileURL(resolve(page_path)).href;
+
+// The page's load, in a fresh tab each time: the load event's end, and the
+// frame after the first result is drawn, both from the navigation's start.
+const load_times = [];
+const result_times = [];
+for (let round = 0; round < loads; round++) {
+  const fresh = await browser.newPage();
+  await fresh.setViewport({ width: 1280, height: 800 });
+  await fresh.evaluateOnNewDocument(() => {
+    new MutationObserver((_, observer) => {
+      const box = document.getElementById("result");
+      if (box === null || box.dataset.runs === undefined) return;
+      observer.disconnect();
+      requestAnimationFrame(() => setTimeout(() => {
+        window.first_result = performance.now();
+      }));
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-runs"] });
+  });
+  await fresh.goto(page_url);
+  await fresh.waitForFunction(() => window.first_result !== undefined && performance.getEntriesByType("navigation")[0].loadEventEnd > 0);
+  const [loaded, drawn] = await fresh.evaluate(() => [performance.getEntriesByType("navigation")[0].loadEventEnd, window.first_result]);
+  load_times.push(loaded);
+  result_times.push(drawn);
+  await fresh.close();
+}
+console.log(`page load, to its load event\t${median(load_times).toFixed(1)}\t100`);
+console.log(`page load, to its first result drawn\t${median(result_times).toFixed(1)}\t150`);
+
 const page = await browser.newPage();
 await page.setViewport({ width: 1280, height: 800 });
-await page.goto(pathToFileURL(resolve(page_path)).href);
+await page.goto(page_url);
 
 // A keystroke in 1 MiB of text: the text is loaded as a file of kavomi's
 // (a cost line, then lines of text), then each key is timed from its
@@ -68,7 +100,7 @@ await page.evaluate(() => {
     requestAnimationFrame(() => setTimeout(() => window.keystrokes.push(performance.now() - down)));
   }).observe(document.getElementById("input-note"), { childList: true, characterData: true, subtree: true });
 });
-await page.focus("#input .cm-content");
+await page.focus("#input >>> .cm-content");
 for (let i = 0; i < keystrokes; i++) {
   await page.keyboard.press(i % 2 === 0 ? "x" : "Backspace");
   await page.waitForFunction((n) => window.keystrokes.length > n, {}, i);
@@ -114,20 +146,23 @@ for (const [tool, input] of [
   console.log(`${tool}'s largest input, run and explained\t${median(times).toFixed(1)}\t150`);
 }
 
-// 10,000 brisel folders from a zip to the result zip, in a fresh page.
-await page.goto(pathToFileURL(resolve(page_path)).href);
+// 10,000 brisel folders from a zip to the table and to the result zip, in
+// a fresh page.
+await page.goto(page_url);
 await page.select("#program", "brisel");
 const tree = { "jobs/": new Uint8Array() };
 for (let i = 0; i < jobs; i++) tree[`jobs/${String(i).padStart(5, "0")}/brisel.sis`] = Buffer.from("2000 3 1\r\n");
 const zip_path = join(scratch, "jobs.zip");
 writeFileSync(zip_path, zipSync(tree));
 const chooser = await page.$("#jobs-zip");
-const times = [];
+const to_table = [];
+const to_zip = [];
 for (let round = 0; round < job_rounds; round++) {
   const ran = await page.evaluate(() => Number(document.body.dataset.jobsRuns ?? "0"));
   const begun = performance.now();
   await chooser.uploadFile(zip_path);
-  await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, { timeout: 120000 }, ran);
+  await page.waitForFunction((n) => Number(document.body.dataset.jobsRuns ?? "0") > n, { timeout: 120000, polling: "raf" }, ran);
+  to_table.push(performance.now() - begun);
   const saved = new Promise((done) => {
     const listen = (event) => {
       if (event.state === "completed") {
@@ -139,11 +174,12 @@ for (let round = 0; round < job_rounds; round++) {
   });
   await page.click("#jobs-save");
   const path = await saved;
-  times.push(performance.now() - begun);
+  to_zip.push(performance.now() - begun);
   if (statSync(path).size < jobs * 2 * 10) throw new Error(`${path} is too small for ${jobs} jobs`);
   rmSync(path);
 }
-console.log(`${jobs} brisel folders, zip to result zip\t${median(times).toFixed(1)}\t5000`);
+console.log(`${jobs} brisel folders, zip to table\t${median(to_table).toFixed(1)}\t1000`);
+console.log(`${jobs} brisel folders, zip to result zip\t${median(to_zip).toFixed(1)}\t1500`);
 
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });

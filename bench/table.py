@@ -116,11 +116,12 @@ def main():
                       "yes" if float(ms) <= float(goal) else "NO"]
                      for label, ms, goal in page]
             met_page = sum(line[3] == "yes" for line in lines)
-            out.write("\nThe page in headless Chromium (bench/page.mjs): a keystroke "
-                      "from its key to the\nframe after the page took it, the median of "
-                      "40; a largest input from the link\nthat carries it to the frame after "
-                      "the Explain view is drawn, the median\nof 10; the jobs from picking "
-                      "the zip to the saved result zip, the median of 3.\n\n")
+            out.write("\nThe page in headless Chromium (bench/page.mjs): its load from "
+                      "the navigation's\nstart, the median of 5 fresh loads; a keystroke "
+                      "from its key to the frame\nafter the page took it, the median of 40; a "
+                      "largest input from the link\nthat carries it to the frame after the "
+                      "Explain view is drawn, the median\nof 10; the jobs from picking the "
+                      "zip to the table and to the saved result\nzip, the median of 5.\n\n")
             print()
             show(["case", "time", "goal", "met"], "lrll", lines, out)
             print(f"\n{met_page} of {len(lines)} page goals met")

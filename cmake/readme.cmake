@@ -1,8 +1,9 @@
 # The README's table of exit statuses, read once for every program that
 # shows what a status means (the page, the runner's summary): CMake writes it
-# to BUILD_DIR/statuses.tsv, one line per row, the status and its meaning
-# joined by a TAB, the Markdown code marks taken off, in the README's order.
-# The README states the table's form where the table stands.
+# to BUILD_DIR/statuses.tsv, one line per row, the status, its meaning and
+# its meaning in short joined by TABs, the Markdown code marks taken off, in
+# the README's order.  The README states the table's form where the table
+# stands.
 
 # readme_table(HEAD CELLS FIRST OUT): the rows of README.md's table whose
 # header row begins with HEAD, as text: a line per row, its CELLS cells
@@ -49,14 +50,25 @@ endfunction()
 
 # Writes BUILD_DIR/statuses.tsv from the README's table of exit statuses.
 # A row's first cell is a status, a number, or "other" for the statuses of
-# the operating system's errors; its second is what the status means.  The
-# table must have a row for 0.
+# the operating system's errors; its second is what the status means, in
+# full, and its third the same in a few words, for a summary or a table.
+# The table must have a row for 0.
 function(write_status_list)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/README.md)
-  readme_table("| status | meaning |" 2 "[0-9]+|other" table)
+  readme_table("| status | meaning | in short |" 3 "[0-9]+|other" table)
   if(NOT table MATCHES "(^|\n)0\t")
     message(FATAL_ERROR "README.md: the table of exit statuses has no row 0")
   endif()
+  # A meaning in short fits a summary's line.
+  string(REGEX MATCHALL "\t[^\t\n]*(\n|$)" shorts "${table}")
+  foreach(short IN LISTS shorts)
+    string(STRIP "${short}" short)
+    string(LENGTH "${short}" length)
+    if(length GREATER 60)
+      message(FATAL_ERROR "README.md: a meaning in short of the table of exit "
+                          "statuses is longer than 60 characters: ${short}")
+    endif()
+  endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/statuses.tsv "${table}")
 endfunction()

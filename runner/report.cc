@@ -34,6 +34,8 @@ std::string joblog_line(std::string_view folder, const JobResult& result,
   return line;
 }
 
+// The short meaning, the same on every host: the full one, which says how
+// links behave on each system, is the README's and the manual's.
 std::string status_meaning(int status) {
   if (status == status_not_entered) return "the folder could not be entered";
   const std::string code = std::to_string(status);

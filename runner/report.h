@@ -24,8 +24,9 @@ std::string escape_folder(std::string_view folder);
 std::string joblog_line(std::string_view folder, const JobResult& result,
                         double seconds);
 
-// What a job's status means: the README's words for the programs' codes,
-// and for status_not_entered the runner's own.
+// What a job's status means, in a few words on one line: the README's short
+// meaning for the programs' codes, and for status_not_entered the runner's
+// own.
 std::string status_meaning(int status);
 
 // How many jobs gave each status: counts[s] for status s.

@@ -73,14 +73,15 @@ bool is_failure_line(const std::string& text, int code) {
       text, std::regex(std::string(head) + "[0-9A-F]{4}:[0-9A-F]{4}\\."));
 }
 
-// The meaning that the README's table of statuses gives `status`, as the
-// build's statuses.tsv holds it: a status and its meaning a line.
+// The short meaning that the README's table of statuses gives `status`, as
+// the build's statuses.tsv holds it: a status, its meaning and its meaning
+// in short a line.
 std::string readme_meaning(const std::string& status) {
   std::ifstream list(SISVAL_STATUS_LIST);
   const std::string head = status + "\t";
   for (std::string line; std::getline(list, line);) {
     if (line.compare(0, head.size(), head) == 0)
-      return line.substr(head.size());
+      return line.substr(line.rfind('\t') + 1);
   }
   return "<no row for " + status + " in " SISVAL_STATUS_LIST ">";
 }

@@ -11,7 +11,7 @@
 // the tools (name, module, task, input and output file, example), its
 // explain.tsv each tool's explain entry and the explanation file it writes,
 // and its statuses.tsv is the README's table of what each exit status
-// means.
+// means, in full and in short.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -19,6 +19,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
+import { deflateSync } from "fflate";
 import { explained_tools } from "./explanation.js";
 
 const web = dirname(fileURLToPath(import.meta.url));
@@ -69,6 +70,64 @@ function manual(name, section) {
     .replace(/<\/h2>/g, "</h4>");
 }
 
+// A module made to take its memory as an import ("env" "memory") rather
+// than make its own, exported as before: the page hands each run a memory,
+// and the jobs mode's workers one each that they clear and hand again, so
+// that ten thousand runs do not each reserve a memory of their own (the
+// browser reserves gigabytes of address space for each, and ran out of it
+// with many workers at once).  Returns the module and the memory's first
+// size in pages of 64 KiB.  Only the sections of imports and of memories
+// change; the memory keeps its index, 0, as an imported memory comes first.
+function memory_imported(wasm) {
+  // An unsigned LEB128 number at `at`: [value, where it ends].
+  const leb = (bytes, at) => {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = bytes[at++];
+      value += (byte & 0x7f) * 2 ** shift;
+      if (byte < 0x80) return [value, at];
+    }
+  };
+  const to_leb = (value) => {
+    const out = [];
+    do {
+      const byte = value % 128;
+      value = Math.floor(value / 128);
+      out.push(value > 0 ? byte | 0x80 : byte);
+    } while (value > 0);
+    return out;
+  };
+  const sections = [];
+  for (let at = 8; at < wasm.length; ) {
+    const id = wasm[at];
+    const [size, body] = leb(wasm, at + 1);
+    sections.push({ id, body: wasm.subarray(body, body + size) });
+    at = body + size;
+  }
+  const memories = sections.find((section) => section.id === 5);
+  const imports = sections.find((section) => section.id === 2);
+  if (memories === undefined || imports === undefined || memories.body[0] !== 1) {
+    throw new Error("a module without imports, or without one memory of its own");
+  }
+  const limits = memories.body.subarray(1);
+  const [pages] = leb(limits, 1);
+  const [count, first] = leb(imports.body, 0);
+  const name = (text) => [...to_leb(text.length), ...Buffer.from(text)];
+  imports.body = Uint8Array.from([
+    ...to_leb(count + 1),
+    ...imports.body.subarray(first),
+    ...name("env"),
+    ...name("memory"),
+    0x02,
+    ...limits,
+  ]);
+  const out = [...wasm.subarray(0, 8)];
+  for (const section of sections.filter((section) => section.id !== 5)) {
+    out.push(section.id, ...to_leb(section.body.length), ...section.body);
+  }
+  return { wasm: Buffer.from(out), pages };
+}
+
 const readme = read("README.md");
 const computes = new Map(
   readme_table(readme, "| program | computes |").map((row) => [row[0], row[1]]),
@@ -78,8 +137,17 @@ const tsv = (path) =>
     .split("\n")
     .filter((line) => line !== "")
     .map((line) => line.split("\t"));
-const statuses = tsv("statuses.tsv").map((row) => row.slice(0, 2));
+// A status, its meaning, and the same in short for a status line.
+const statuses = tsv("statuses.tsv").map(([status, meaning, short]) => ({ status, meaning, short }));
 const explains = new Map(tsv("explain.tsv").map(([name, path, file]) => [name, { path, file }]));
+
+// A module as the page carries it: its memory imported, deflated (a third
+// of the bytes, so that the page is read the sooner), in Base64, and the
+// memory's first size.
+function module_data(path) {
+  const { wasm, pages } = memory_imported(readFileSync(path));
+  return { wasm: Buffer.from(deflateSync(wasm, { level: 9 })).toString("base64"), pages };
+}
 
 const programs = [];
 for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
@@ -94,19 +162,14 @@ for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
     output,
     computes: computes.get(name),
     example: readFileSync(example).toString("base64"),
-    wasm: readFileSync(path).toString("base64"),
+    ...module_data(path),
     explain: {
       file: explains.get(name).file,
-      wasm: readFileSync(explains.get(name).path).toString("base64"),
+      ...module_data(explains.get(name).path),
     },
   });
 }
 programs.sort((a, b) => (a.name < b.name ? -1 : 1));
-
-// The editor adds its own style sheet as a <style> element, which the
-// content security policy lets in by this nonce.  The page is a file, with
-// nothing put into it when it is opened, so one nonce serves every copy.
-const style_nonce = createHash("sha256").update("sisval editor").digest("base64").slice(0, 22);
 
 // The data the script imports as "sisval:data".
 const data_plugin = {
@@ -120,11 +183,25 @@ const data_plugin = {
       contents:
         `export const programs = ${JSON.stringify(programs)};\n` +
         `export const statuses = ${JSON.stringify(statuses)};\n` +
-        `export const style_nonce = ${JSON.stringify(style_nonce)};\n`,
+        `export const jobs_worker = ${JSON.stringify(jobs_worker)};\n`,
       loader: "js",
     }));
   },
 };
+
+// The jobs mode's worker, bundled apart and carried in the page's script as
+// text, from which the page makes its workers.
+const worker_bundle = await esbuild.build({
+  entryPoints: [join(web, "jobs_worker.js")],
+  bundle: true,
+  format: "iife",
+  target: "es2022",
+  minify: true,
+  legalComments: "none",
+  charset: "utf8",
+  write: false,
+});
+const jobs_worker = worker_bundle.outputFiles[0].text.trim();
 
 const bundle = await esbuild.build({
   metafile: true,
@@ -135,6 +212,8 @@ const bundle = await esbuild.build({
   minify: true,
   legalComments: "eof",
   charset: "utf8",
+  // The editor's rules, applied as a constructed style sheet.
+  loader: { ".css": "text" },
   write: false,
   plugins: [data_plugin],
 });
@@ -163,8 +242,11 @@ for (const [path, { bytesInOutput }] of Object.entries(output_meta.inputs)) {
   }
   bundled.set(meta.name, { meta, notice: readFileSync(notice, "utf8").trim() });
 }
+// The project's version, as CMake took it from project() for this build.
+const version = /^CMAKE_PROJECT_VERSION:STATIC=(.+)$/m.exec(read(join(wasi_build, "CMakeCache.txt")))?.[1];
+if (version === undefined) throw new Error(`${wasi_build}/CMakeCache.txt names no project version`);
 const about =
-  `<p>sisval ${escape_html(read("CMakeLists.txt").match(/VERSION ([0-9.]+)/)[1])}, ` +
+  `<p>sisval ${escape_html(version)}, ` +
   `under the MIT licence:</p>\n<pre class="notice" tabindex="0">${escape_html(read("LICENSE").trim())}</pre>\n` +
   [...bundled.values()]
     .sort((a, b) => (a.meta.name < b.meta.name ? -1 : 1))
@@ -182,12 +264,15 @@ if (script.includes("</script")) throw new Error("the script holds </script");
 
 const sha256 = (text) =>
   `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
-// No network at all: only the page's own inline script and style, and the
-// compiling of WebAssembly.
+// No network at all: only the page's own inline script and style, by
+// their hashes, and the compiling of WebAssembly.  The editor's styles are
+// constructed sheets, which a policy does not govern, so no <style> that
+// markup might bring in applies.
 const csp = [
   "default-src 'none'",
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
-  `style-src ${sha256(style)} 'nonce-${style_nonce}'`,
+  `style-src ${sha256(style)}`,
+  "worker-src blob:",
   "connect-src 'none'",
   "img-src 'none'",
   "base-uri 'none'",

@@ -149,3 +149,11 @@ export function from_base64(text) {
   for (let at = 0; at < binary.length; at++) bytes[at] = binary.charCodeAt(at);
   return bytes;
 }
+
+// A name as a message shows it: one longer than `most` characters cut
+// there, with its whole length given, so that a message stays a line or
+// two however long the name of a file, a folder or a program it quotes.
+export function shown_name(name, most = 60) {
+  const chars = [...name];
+  return chars.length <= most ? name : `${chars.slice(0, most).join("")}… (${chars.length} characters)`;
+}

@@ -3,20 +3,45 @@
 // short one does (a browser's own text area lays out every line again).
 // It shows control bytes as marks of their own (Ctrl-Z among them), keeps
 // its own undo history, and tells the page of each edit by the text it
-// now holds.  Nothing here knows of the model.
+// now holds.  It lives in a shadow root of its own, where CodeMirror's
+// style sheets and the page's rules for it (editor.css) are constructed
+// sheets, which the page's content security policy, styles by hash only,
+// does not govern.  Nothing here knows of the model.
 
 import { EditorState, Compartment, Transaction } from "@codemirror/state";
 import { EditorView, keymap, highlightSpecialChars } from "@codemirror/view";
-import { history, historyKeymap, standardKeymap } from "@codemirror/commands";
+import editor_style from "./editor.css";
+import {
+  history,
+  historyKeymap,
+  standardKeymap,
+  insertNewline,
+  deleteCharBackwardStrict,
+} from "@codemirror/commands";
 
-// Makes the editor inside `parent`, labelled by the element `label_id`.
-// `edited(text)` is called after each edit the user makes; `pasting(size)`
-// before a paste of `size` characters, which it refuses by returning false;
+// The keys, so that a text holds exactly the bytes typed: Enter puts in
+// one line end and nothing more (no indent copied from the line above),
+// Backspace takes one character (not a whole unit of indent), and Tab is
+// left to the browser, which moves the focus on.  The rest is CodeMirror's
+// standard: the cursor's moves, select all, delete, undo and redo.
+const exact_keys = [
+  { key: "Enter", run: insertNewline, shift: insertNewline },
+  { key: "Backspace", run: deleteCharBackwardStrict, shift: deleteCharBackwardStrict },
+  ...standardKeymap.filter((binding) => binding.key !== "Enter" && binding.key !== "Backspace"),
+  ...historyKeymap,
+];
+
+// Makes the editor in a shadow root of `parent`, its text named `label`
+// (an id cannot label it across the shadow root's edge).  `edited(text)`
+// is called after each edit the user makes; `pasting(size)` before a paste
+// of `size` characters, which it refuses by returning false;
 // `refused(chars)` when an edit would put in characters beyond U+00FF,
 // which have no byte and are left out.
-// The style sheet the editor adds carries `nonce`, which the page's
-// content security policy names.
-export function make_editor({ parent, label_id, nonce, edited, pasting, refused }) {
+export function make_editor({ parent, label, edited, pasting, refused }) {
+  const root = parent.attachShadow({ mode: "open" });
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync(editor_style);
+  root.adoptedStyleSheets = [sheet];
   const editable = new Compartment();
   // An edit with characters beyond U+00FF is made without them.
   const without_wide_characters = (tr) => {
@@ -38,12 +63,11 @@ export function make_editor({ parent, label_id, nonce, edited, pasting, refused 
   };
   const extensions = (can_edit) => [
     history(),
-    keymap.of([...standardKeymap, ...historyKeymap]),
+    keymap.of(exact_keys),
     highlightSpecialChars({ addSpecialChars: /[\u0080-\u009f]/ }),
-    EditorView.cspNonce.of(nonce),
     EditorView.lineWrapping,
     EditorView.contentAttributes.of({
-      "aria-labelledby": label_id,
+      "aria-label": label,
       // Reached by Tab when it cannot be edited too, so that its lines
       // scroll from the keyboard.
       tabindex: "0",
@@ -59,6 +83,17 @@ export function make_editor({ parent, label_id, nonce, edited, pasting, refused 
       if (update.docChanged) edited(update.state.doc.toString());
     }),
     EditorView.domEventHandlers({
+      // A character typed goes into the text at the editor's own cursor,
+      // not by way of the browser's editing of the lines drawn, read back:
+      // typed at full speed in Chromium, a key just after Enter was put in
+      // its place while the cursor read back stayed before it, and every
+      // key after it landed one place early.  A composition (an accent, an
+      // input method) is left to CodeMirror, which reads what it gave.
+      beforeinput(event, view) {
+        if (event.inputType !== "insertText" || event.isComposing || event.data === null) return false;
+        view.dispatch(view.state.replaceSelection(event.data), { userEvent: "input.type", scrollIntoView: true });
+        return true;
+      },
       paste(event) {
         const size = event.clipboardData?.getData("text").length ?? 0;
         if (pasting(size)) return false;
@@ -69,7 +104,8 @@ export function make_editor({ parent, label_id, nonce, edited, pasting, refused 
   ];
   const view = new EditorView({
     state: EditorState.create({ doc: "", extensions: extensions(true) }),
-    parent,
+    parent: root,
+    root,
   });
   return {
     // Shows `text`, a fresh history, editable or not.

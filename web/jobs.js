@@ -1,11 +1,12 @@
 // Many jobs at once: a folder of job folders (chosen, dropped or a zip) is
 // run as `sisval run TOOL FOLDER...` runs it, one program run in each job
 // folder, and comes back as the folders after the run and a joblog of the
-// runner's format.  Nothing here knows of the page; zips are fflate's.
+// runner's format.  Nothing here knows of the page; a zip is read by
+// zip.js and written by fflate.
 
-import { unzipSync, zipSync } from "fflate";
+import { zipSync } from "fflate";
 import { run_program } from "./run.js";
-import { bytes_text } from "./bytes.js";
+import { bytes_text, shown_name } from "./bytes.js";
 
 // The status of a job whose program did not finish (a trap, or a call the
 // system interface lacks): 1, which no program gives, as for a launcher's
@@ -16,18 +17,8 @@ export const no_finish = 1;
 // "..": a job's files stay inside its folder.
 function parts_of(path) {
   const parts = path.split("/").filter((part) => part !== "" && part !== ".");
-  if (parts.includes("..")) throw new Error(`${path}: a path may not go up with ".."`);
+  if (parts.includes("..")) throw new Error(`${shown_name(path)}: a path may not go up with ".."`);
   return parts;
-}
-
-// The entries of a zip as { path, bytes }, bytes null for a folder.
-export function zip_entries(data) {
-  const entries = [];
-  for (const [path, bytes] of Object.entries(unzipSync(data))) {
-    const folder = path.endsWith("/");
-    entries.push({ path: folder ? path.slice(0, -1) : path, bytes: folder ? null : bytes });
-  }
-  return entries;
 }
 
 // The jobs of a tree of entries ({ path, bytes }, bytes null for a
@@ -85,35 +76,67 @@ export function find_jobs(given) {
   return { entries, jobs: ordered };
 }
 
-// Runs `module` in every job's folder, in order, and yields to the page
-// every `slice_ms` so that it can draw `progress(done, total)`.  Returns
-// the results, each { folder, status, failure, seconds, files } with files
-// the job folder's files afterwards and failure the failure line without
-// its CR LF ("" for status 0).
-export async function run_jobs(module, jobs, progress, slice_ms = 40) {
-  const results = [];
-  let slice_start = performance.now();
-  for (const job of jobs) {
-    const started = performance.now();
-    const run = run_program(module, job.files);
-    const seconds = (performance.now() - started) / 1000;
-    const finished = run.error === null;
-    results.push({
-      folder: job.folder,
-      status: finished ? run.status : no_finish,
-      failure: finished ? bytes_text(run.stdout).replace(/\r\n$/, "") : run.error,
-      seconds,
-      before: job.files,
-      files: run.files,
-    });
-    if (performance.now() - slice_start > slice_ms) {
-      progress(results.length, jobs.length);
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      slice_start = performance.now();
+// One job: `module` run in the job's folder, on `memory` (run.js).
+// Returns { status, failure,
+// seconds, files }, files the folder's files afterwards and failure the
+// failure line without its CR LF ("" for status 0), or the message of a
+// run that did not finish.
+export function run_job(module, files, memory) {
+  const started = performance.now();
+  const run = run_program(module, files, memory);
+  const seconds = (performance.now() - started) / 1000;
+  const finished = run.error === null;
+  return {
+    status: finished ? run.status : no_finish,
+    failure: finished ? bytes_text(run.stdout).replace(/\r\n$/, "") : run.error,
+    seconds,
+    files: run.files,
+  };
+}
+
+// Runs `program` ({ module, pages }: the compiled module and its memory's
+// first size) in every job's folder, the jobs handed out in batches to
+// `workers` (each a Worker running jobs_worker.js, or anything that
+// answers its messages alike), and calls `progress(done, total)` as
+// batches come back.  Returns the results in the jobs' order, each
+// { folder, status, failure, seconds, before, files }, before the job's
+// files as they went in.  A worker that fails ends the run with its
+// message, and so does `signal` (an AbortSignal) when it aborts.
+export function run_jobs(program, jobs, workers, progress, signal) {
+  const results = new Array(jobs.length);
+  // Batches small enough that the workers finish together and the bar
+  // moves, large enough that a message costs little beside its jobs.
+  const size = Math.max(8, Math.min(500, Math.ceil(jobs.length / (workers.length * 6))));
+  let next = 0;
+  let done = 0;
+  return new Promise((resolve, reject) => {
+    const hand_out = (worker) => {
+      if (next >= jobs.length) return;
+      const first = next;
+      next = Math.min(jobs.length, next + size);
+      worker.postMessage({ first, files: jobs.slice(first, next).map((job) => job.files) });
+    };
+    for (const worker of workers) {
+      worker.onmessage = ({ data }) => {
+        for (const [i, result] of data.results.entries()) {
+          const job = jobs[data.first + i];
+          results[data.first + i] = { folder: job.folder, ...result, before: job.files };
+        }
+        done += data.results.length;
+        progress(done, jobs.length);
+        if (done === jobs.length) resolve(results);
+        else hand_out(worker);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault?.();
+        reject(new Error(event.message || "a worker of the jobs failed"));
+      };
+      worker.postMessage({ program });
+      hand_out(worker);
     }
-  }
-  progress(results.length, jobs.length);
-  return results;
+    signal?.addEventListener("abort", () => reject(new Error("a later run took its place")));
+    if (jobs.length === 0) resolve(results);
+  });
 }
 
 // A folder's name as the joblog writes it: backslash, TAB, LF and CR as
@@ -156,5 +179,45 @@ export function result_zip(entries, results, log_name) {
     for (const [name, bytes] of r.files) add(`${r.folder}/${name}`, bytes);
   }
   add(log_name, new TextEncoder().encode(joblog(results)));
-  return zipSync(tree);
+  return with_zip64_end(zipSync(tree), Object.keys(tree).length);
+}
+
+// fflate writes a zip's count of entries in the two bytes of the plain end
+// record alone, so that a zip of more than 65,535 entries (some 22,000
+// jobs) read back lost most of them.  Past that count the end becomes a
+// zip64 end record and its locator, then a plain end record that sends a
+// reader to them; the directory's size and place, in the plain record's
+// later fields, fflate writes whole.
+function with_zip64_end(zip, count) {
+  if (count <= 0xffff) return zip;
+  const end = zip.length - 22;
+  const plain = new DataView(zip.buffer, zip.byteOffset + end, 22);
+  const directory_size = plain.getUint32(12, true);
+  const directory_at = plain.getUint32(16, true);
+  const out = new Uint8Array(end + 56 + 20 + 22);
+  out.set(zip.subarray(0, end));
+  const view = new DataView(out.buffer);
+  const u64 = (at, value) => {
+    view.setUint32(at, value % 2 ** 32, true);
+    view.setUint32(at + 4, Math.floor(value / 2 ** 32), true);
+  };
+  view.setUint32(end, 0x06064b50, true);
+  u64(end + 4, 44);
+  view.setUint16(end + 12, 45, true);
+  view.setUint16(end + 14, 45, true);
+  u64(end + 24, count);
+  u64(end + 32, count);
+  u64(end + 40, directory_size);
+  u64(end + 48, directory_at);
+  const locator = end + 56;
+  view.setUint32(locator, 0x07064b50, true);
+  u64(locator + 8, end);
+  view.setUint32(locator + 16, 1, true);
+  const last = locator + 20;
+  view.setUint32(last, 0x06054b50, true);
+  view.setUint16(last + 8, 0xffff, true);
+  view.setUint16(last + 10, 0xffff, true);
+  view.setUint32(last + 12, directory_size, true);
+  view.setUint32(last + 16, directory_at, true);
+  return out;
 }

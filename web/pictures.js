@@ -10,6 +10,7 @@
 const svg_ns = "http://www.w3.org/2000/svg";
 const line_height = 20;
 const char_width = 7.4; // of the picture's 13 px text, a little generous
+const heading_width = 9.2; // of its 14 px bold headings, as generous
 
 function node(name, attrs = {}, text = undefined) {
   const element = document.createElementNS(svg_ns, name);
@@ -78,8 +79,9 @@ function wrap_text(text, room) {
 }
 
 // Draws wrapped text from the baseline y on; returns the last baseline.
+// A heading's wider letters are wrapped the sooner.
 function paragraph(g, x, y, text, room, cls, step = 17) {
-  const lines = wrap_text(text, room);
+  const lines = wrap_text(text, cls === "x-heading" ? (room * char_width) / heading_width : room);
   for (const [i, line] of lines.entries()) g.append(label(x, y + i * step, line, cls));
   return y + (lines.length - 1) * step;
 }
@@ -424,8 +426,12 @@ function kavomi_pictures(r, width) {
     y += 18;
     g.append(node("path", { d: `M 0 ${y - 5} h 20`, class: "x-dear" }));
     g.append(label(26, y, "dearest cut, above", "x-small"));
-    g.append(node("path", { d: `M 140 ${y - 5} h 20`, class: "x-cheap" }));
-    g.append(label(166, y, "cheapest cut, below", "x-small"));
+    // The second key beside the first where its 11 px letters fit, else
+    // under it.
+    const [x, key_y] = 166 + 19 * char_width * (11 / 13) <= width ? [140, y] : [0, y + 16];
+    g.append(node("path", { d: `M ${x} ${key_y - 5} h 20`, class: "x-cheap" }));
+    g.append(label(x + 26, key_y, "cheapest cut, below", "x-small"));
+    y = key_y;
   }
   y += 10;
   const svg = picture(width, y, g);
@@ -512,12 +518,14 @@ function outline(members, root, records) {
 // the monospaced face, whose width is known, a chip on a box of its own;
 // what passes `right` is left out.
 const mono_width = 7.9; // of 13 px DejaVu Sans Mono, 0.602 em
+// A part may carry a `short` text, drawn where the whole one does not fit.
 function draw_parts(g, parts, x, y, right) {
   for (const part of parts) {
     const room = right - x - (part.chip ? 6 : 0);
     if (room < 3 * mono_width) break;
     const most = Math.floor(room / mono_width);
-    const text = part.text.length <= most ? part.text : `${part.text.slice(0, most - 1)}…`;
+    const whole = part.text.length <= most || part.short === undefined ? part.text : part.short;
+    const text = whole.length <= most ? whole : `${whole.slice(0, most - 1)}…`;
     const w = text.length * mono_width;
     const cls = `x-mono ${part.cls}`.trim();
     if (part.chip) {
@@ -651,7 +659,7 @@ function kintra_pictures(r, width) {
           }
           const listed = rec.owner !== line.owner;
           return {
-            parts: listed ? record_parts(rec, "x-listed", "x-code-chip") : [...record_parts(rec, "x-muted"), { text: "the line's own", cls: "x-muted" }],
+            parts: listed ? record_parts(rec, "x-listed", "x-code-chip") : [...record_parts(rec, "x-muted"), { text: "the line's own", short: "own", cls: "x-muted" }],
             tip: record_tip(rec),
           };
         });

@@ -37,12 +37,16 @@ function inodes(files) {
 // Runs `module` (a compiled WebAssembly.Module) as a program with no
 // arguments, in a folder that holds `files` (a Map of name to Uint8Array,
 // or to a Map for a folder within) and is its current directory, ".".
+// The module's memory is `memory`, which it imports as "env" "memory": a
+// new one, or one an earlier run had, cleared here to the zeros a new one
+// holds.
 // Returns
 //   { status, stdout, stderr, files, error }
 // where files is the folder's files afterwards (name to Uint8Array; its
 // folders are left out) and error is null, or a message when the module
 // trapped or the system interface failed; status is then null.
-export function run_program(module, files) {
+export function run_program(module, files, memory) {
+  new Uint8Array(memory.buffer).fill(0);
   const folder = new PreopenDirectory(".", inodes(files));
   const stdout = [];
   const stderr = [];
@@ -58,6 +62,7 @@ export function run_program(module, files) {
   try {
     const instance = new WebAssembly.Instance(module, {
       wasi_snapshot_preview1: wasi.wasiImport,
+      env: { memory },
     });
     status = wasi.start(instance);
   } catch (caught) {

@@ -77,7 +77,7 @@ const cases = [
 ];
 
 for (const kase of cases) {
-  const result = run_program(kase.module, input);
+  const result = run_program(kase.module, input, new WebAssembly.Memory({ initial: 1 }));
   assert.equal(result.status, kase.status, kase.name);
   if (kase.error === null) assert.equal(result.error, null, kase.name);
   else assert.match(result.error ?? "", kase.error, kase.name);

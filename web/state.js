@@ -4,7 +4,7 @@
 // they share tulsen.sis, and so share its record.  Nothing here knows of
 // the page's elements.
 
-import { text_bytes, editable_text, line_ends, from_base64url, to_base64url } from "./bytes.js";
+import { text_bytes, editable_text, line_ends, from_base64url, to_base64url, shown_name } from "./bytes.js";
 
 // A file the page takes, loaded, pasted or typed.
 export const largest_file = 64 * 1024 * 1024;
@@ -90,14 +90,21 @@ export function folder_files(folder, program) {
   return files;
 }
 
+// The size of the case a link carries: the input file's bytes (none for a
+// folder without it) and the earlier output file's.
+const case_size = (folder) => (folder.missing ? 0 : folder.bytes.length) + (folder.earlier?.length ?? 0);
+
+// Whether a link carries the case whole.
+export const link_fits = (folder) => case_size(folder) <= largest_link;
+
 // The address's fragment for a case: program=NAME&length=N&input=BASE64URL,
 // with missing=1 for a folder without its input file and earlier=BASE64URL
 // for an earlier output file.  The length lets a cut link be told from a
-// whole one.  Returns null when the case is too long for a link.  A
-// fragment is never sent to a server.
+// whole one.  A case too long for a link is program=NAME&too_long=SIZE, so
+// that the page opened again by it says what it lacks rather than show an
+// empty input.  A fragment is never sent to a server.
 export function case_fragment(program, folder) {
-  const size = folder.bytes.length + (folder.earlier?.length ?? 0);
-  if (size > largest_link) return null;
+  if (!link_fits(folder)) return new URLSearchParams({ program, too_long: String(case_size(folder)) }).toString();
   const fields = { program };
   if (folder.missing) fields.missing = "1";
   else {
@@ -109,28 +116,44 @@ export function case_fragment(program, folder) {
 }
 
 // A case read from a fragment: { program, bytes, missing, earlier }, or
-// { error } saying what is wrong with it; null for no case at all.
+// { error } saying what is wrong with it, with the program too when the
+// link names one of `names`; null for no case at all.
 export function read_fragment(fragment, names) {
   if (fragment === "") return null;
   const fields = new URLSearchParams(fragment);
   const program = fields.get("program");
   if (program === null) return { error: "The link names no program." };
   if (!names.includes(program)) {
-    return { error: `The link names a program "${program}" that this page does not have.` };
+    return { error: `The link names a program "${shown_name(program)}" that this page does not have.` };
+  }
+  const missing = fields.get("missing") === "1";
+  if (fields.has("too_long")) {
+    return {
+      program,
+      error:
+        `The link names ${program} and a case of ${shown_name(fields.get("too_long"))} bytes, which it does not carry: ` +
+        `a link carries at most ${largest_link}.`,
+    };
+  }
+  if (!missing && !fields.has("input")) {
+    return {
+      program,
+      error: `The link names ${program} but carries no input: it has neither input= nor missing=1.`,
+    };
   }
   let bytes = new Uint8Array();
   let earlier = null;
-  const missing = fields.get("missing") === "1";
   try {
-    if (!missing) bytes = from_base64url(fields.get("input") ?? "");
+    if (!missing) bytes = from_base64url(fields.get("input"));
     if (fields.has("earlier")) earlier = from_base64url(fields.get("earlier"));
   } catch {
-    return { error: "The link's input is damaged: it is not Base64." };
+    return { program, error: "The link's input is damaged: it is not Base64." };
   }
   const length = fields.get("length");
   if (!missing && length !== null && String(bytes.length) !== length) {
     return {
-      error: `The link's input is damaged: it holds ${bytes.length} bytes of ${length}; the link was cut short.`,
+      program,
+      error: `The link's input is damaged: it holds ${bytes.length} bytes of ${shown_name(length)}; the link was cut short.`,
     };
   }
   return { program, bytes, missing, earlier };

@@ -5,11 +5,13 @@
 // jobs mode.  Running is run.js's and jobs.js's; the explanation's file is
 // read by explanation.js and drawn by pictures.js.
 
-import { programs, statuses, style_nonce } from "sisval:data";
+import { programs, statuses, jobs_worker } from "sisval:data";
+import { inflateSync } from "fflate";
 import { run_program } from "./run.js";
-import { bytes_text, byte_lines, from_base64, hex, text_bytes } from "./bytes.js";
+import { bytes_text, byte_lines, from_base64, hex, text_bytes, shown_name } from "./bytes.js";
 import * as state from "./state.js";
-import { find_jobs, run_jobs, result_zip, zip_entries, no_finish } from "./jobs.js";
+import { find_jobs, run_jobs, result_zip, no_finish } from "./jobs.js";
+import { zip_entries } from "./zip.js";
 import { make_editor } from "./editor.js";
 import { read_explanation } from "./explanation.js";
 import { explanation_pictures } from "./pictures.js";
@@ -52,32 +54,35 @@ const explain_modules = new Map();
 // was last given.
 const editor = make_editor({
   parent: $("input"),
-  label_id: "input-label",
-  nonce: style_nonce,
+  label: $("input-label").textContent,
   edited: (text) => typed(text),
   pasting: (size) => pasting(size),
   refused: (chars) => refused(chars),
 });
 let editor_shows = "";
 
-async function compiled(p) {
-  if (!modules.has(p.name)) {
-    modules.set(p.name, await WebAssembly.compile(from_base64(p.wasm)));
+// A program's module or its explain entry's, { wasm, pages } as the page
+// carries it (deflated, in Base64), compiled when first needed: { module,
+// pages }.
+async function compiled_of(cache, name, data) {
+  if (!cache.has(name)) {
+    cache.set(name, { module: await WebAssembly.compile(inflateSync(from_base64(data.wasm))), pages: data.pages });
   }
-  return modules.get(p.name);
+  return cache.get(name);
 }
+const compiled = (p) => compiled_of(modules, p.name, p);
+const compiled_explain = (p) => compiled_of(explain_modules, p.name, p.explain);
 
-async function compiled_explain(p) {
-  if (!explain_modules.has(p.name)) {
-    explain_modules.set(p.name, await WebAssembly.compile(from_base64(p.explain.wasm)));
-  }
-  return explain_modules.get(p.name);
-}
+// Runs a compiled program on `files`, in a memory of its own.
+const run_compiled = ({ module, pages }, files) => run_program(module, files, new WebAssembly.Memory({ initial: pages }));
 
-function meaning(status) {
-  const row = statuses.find(([code]) => code === String(status));
-  return (row ?? statuses.find(([code]) => code === "other"))[1];
-}
+// What a status means, the README's words: in short for a status line
+// (the result's, a row of the jobs table), in full where a failure is
+// explained.
+const status_row = (status) =>
+  statuses.find((row) => row.status === String(status)) ?? statuses.find((row) => row.status === "other");
+const meaning = (status) => status_row(status).short;
+const full_meaning = (status) => status_row(status).meaning;
 
 // --- drawing
 
@@ -126,12 +131,13 @@ function input_note() {
   const p = program();
   if (f.missing) return `There is no ${p.input} in the folder: the program finds none.`;
   const ends = f.line_end === "crlf" ? "CR LF, as the programs expect" : "a lone LF, which the programs do not take as a line end";
-  if (f.origin === null || f.edited) {
-    const from = f.origin === null ? "" : `${f.origin}, edited: `;
+  const origin = f.origin === null ? null : shown_name(f.origin);
+  if (origin === null || f.edited) {
+    const from = origin === null ? "" : `${origin}, edited: `;
     const refused = f.refused === "" ? "" : ` Not taken, as no byte is that character: ${f.refused}.`;
     return `${from}${f.bytes.length} bytes; lines end in ${ends}.${refused}`;
   }
-  const taken = `${f.origin}: ${f.bytes.length} bytes, taken as they are`;
+  const taken = `${origin}: ${f.bytes.length} bytes, taken as they are`;
   if (f.text === null) {
     return `${taken}; the text shows the first ${state.largest_preview}, too many to edit here.`;
   }
@@ -160,6 +166,7 @@ function draw_form() {
   }
   editor_shows = showing;
   $("ctrl-z").disabled = !editable;
+  $("tab").disabled = !editable;
   $("line-end").disabled = !editable;
   $("line-end").value = f.line_end;
   $("missing").checked = f.missing;
@@ -173,24 +180,30 @@ function draw_form() {
   draw_link();
 }
 
-// The address follows the case on the screen.
+// The address follows the case on the screen.  A case too long for a
+// link has none: where the link would be, the page says so, and the
+// address says it too, so that a reload tells what it cannot bring back.
 function draw_link() {
-  const fragment = state.case_fragment(model.program, folder());
-  const address = `${location.href.split("#")[0]}#${fragment ?? `program=${model.program}`}`;
+  const f = folder();
+  const address = `${location.href.split("#")[0]}#${state.case_fragment(model.program, f)}`;
   if (location.href !== address) history.replaceState(null, "", address);
-  $("link").value = location.href;
+  const fits = state.link_fits(f);
+  $("link").hidden = !fits;
+  $("copy").hidden = !fits;
+  $("no-link").hidden = fits;
+  $("link").value = fits ? location.href : "";
+  const size = (f.missing ? 0 : f.bytes.length) + (f.earlier?.length ?? 0);
   note(
-    "link-note",
-    fragment === null
-      ? `The input is too long for a link, which takes ${state.largest_link} bytes: the link names only the program.`
-      : "",
+    "no-link",
+    fits ? "" : `none: the case is ${size} bytes, and a link carries at most ${state.largest_link}; a reload shows ${model.program}'s example`,
   );
+  if (!fits) note("link-note", "");
 }
 
 function explain_failure(line, status) {
   const at = /at ([0-9A-F]{4}:[0-9A-F]{4})\./.exec(line);
   const place = at === null ? "" : ` ${at[1]} is the place in the program that stopped, not a place in the input.`;
-  return `Code ${status}: ${meaning(status)}.${place}`;
+  return `Code ${status}: ${full_meaning(status)}.${place}`;
 }
 
 function draw_result() {
@@ -272,10 +285,10 @@ function draw_figure(p, figure) {
   return box;
 }
 
-function draw_explain() {
-  const box = $("explain");
-  const shown = model.shown;
-  if (shown === null || !$("explain-box").open) return;
+// The elements of the Explain view of a run, `shown` as model.shown holds
+// it, for pictures `width` pixels wide; with `every_fold` the folded
+// pictures are drawn at once, and otherwise when their fold opens.
+function explain_parts(shown, width, every_fold = false) {
   const p = by_name.get(shown.program);
   const ex = shown.explain;
   const parts = [];
@@ -285,8 +298,6 @@ function draw_explain() {
     para.textContent = text;
     parts.push(para);
   };
-  explain_width = box.clientWidth;
-  const width = explain_width > 0 ? explain_width - 4 : 600;
   const program_line = bytes_text(shown.result.stdout);
   if (shown.result.error !== null) {
     say(`${p.name} did not run, so there is nothing to explain.`);
@@ -312,7 +323,7 @@ function draw_explain() {
         summary.textContent = fold.summary;
         details.append(summary);
         const fill = () => {
-          if (details.open && details.childElementCount === 1) details.append(draw_figure(p, fold.make(width)));
+          if ((details.open || every_fold) && details.childElementCount === 1) details.append(draw_figure(p, fold.make(width)));
         };
         details.addEventListener("toggle", fill);
         details.open = fold.open;
@@ -321,9 +332,17 @@ function draw_explain() {
       }
     }
   }
-  box.replaceChildren(...parts);
+  return parts;
+}
+
+function draw_explain() {
+  const box = $("explain");
+  const shown = model.shown;
+  if (shown === null || !$("explain-box").open) return;
+  explain_width = box.clientWidth;
+  box.replaceChildren(...explain_parts(shown, explain_width > 0 ? explain_width - 4 : 600));
   box.dataset.width = String(explain_width);
-  box.dataset.status = String(ex?.result?.status ?? "");
+  box.dataset.status = String(shown.explain?.result?.status ?? "");
   box.dataset.explains = String(Number(box.dataset.explains) + 1);
 }
 
@@ -332,7 +351,7 @@ function draw_explain() {
 async function explain(p, files) {
   let result;
   try {
-    result = run_program(await compiled_explain(p), files);
+    result = run_compiled(await compiled_explain(p), files);
   } catch (error) {
     return { result: null, record: null, error: String(error) };
   }
@@ -405,7 +424,7 @@ async function run() {
       let result;
       const files = state.folder_files(f, p);
       try {
-        result = run_program(await compiled(p), files);
+        result = run_compiled(await compiled(p), files);
       } catch (error) {
         result = { status: null, stdout: new Uint8Array(), files: new Map(), error: String(error) };
       }
@@ -458,6 +477,7 @@ function pick(name) {
 // An edit in the editor, whose text the model takes; the editor already
 // shows it.
 function typed(text) {
+  message("");
   const f = folder();
   const shown = editor_shows === `${task_of(model.program)} ${f.version} true`;
   state.take_text(f, text);
@@ -469,8 +489,10 @@ function refused(chars) {
   folder().refused = chars;
 }
 
+const largest_mb = `${state.largest_file / (1024 * 1024)} MB`;
+
 function too_big(name, size) {
-  note("input-note", `${name} is ${size} bytes; the page takes at most ${state.largest_file / (1024 * 1024)} MB.`);
+  note("input-note", `${shown_name(name)} is ${size} bytes; the page takes at most ${largest_mb}.`);
 }
 
 async function load() {
@@ -499,6 +521,12 @@ function insert_ctrl_z() {
   editor.type("\x1a");
 }
 
+// Tab moves the focus, as everywhere on the page; a TAB byte is put in by
+// its button.
+function insert_tab() {
+  editor.type("\t");
+}
+
 function earlier_changed() {
   const line = text_bytes(`${$("earlier-text").value}\n`, "crlf").bytes;
   state.set_earlier(folder(), line);
@@ -506,13 +534,16 @@ function earlier_changed() {
 }
 
 // The case in the address, when the user opens or changes it.  A link that
-// is damaged or names no program keeps what the page had.
+// is damaged, lacks its input or names no program keeps what the page had
+// and says so; one that names a program shows that program.
 function follow_address() {
   const found = state.read_fragment(location.hash.slice(1), [...by_name.keys()]);
   if (found === null) return false;
   if (found.error !== undefined) {
-    message(`${found.error} The page keeps what it had.`);
-    return false;
+    if (found.program !== undefined) model.program = found.program;
+    changed();
+    message(`${found.error} The page keeps what it had: ${model.program}'s ${found.program === undefined ? "case" : "input"} as it was.`);
+    return true;
   }
   model.program = found.program;
   const f = folder();
@@ -549,30 +580,57 @@ function save_file(name, bytes, type = "application/octet-stream") {
 
 const base_name = (path) => path.split("/").filter(Boolean).pop() ?? "jobs";
 
+// The workers of a jobs run, from the script that the build bundles into
+// the page: as many as the machine has processors.
+const worker_url = URL.createObjectURL(new Blob([jobs_worker], { type: "text/javascript" }));
+const worker_count = () => Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 32));
+
+// The jobs run under way, which a new one ends: { workers, stop }, or
+// null.
+let jobs_running = null;
+
 async function jobs_from(entries, what) {
   const p = program();
+  const named = shown_name(what);
   let found;
   try {
     found = find_jobs(entries);
   } catch (error) {
-    note("jobs-note", `${what}: ${error.message}`);
+    note("jobs-note", `${named}: ${error.message}`);
     return;
   }
   if (found.jobs.length === 0) {
-    note("jobs-note", `${what} holds no job folders: a job is a folder with the input file in it.`);
+    note("jobs-note", `${named} holds no job folders: a job is a folder with the input file in it.`);
     return;
   }
-  note("jobs-note", `Running ${p.name} in ${found.jobs.length} job folders of ${what}…`);
+  note("jobs-note", `Running ${p.name} in ${found.jobs.length} job folders of ${named}…`);
   $("jobs-progress-box").hidden = false;
   const bar = $("jobs-progress");
   bar.max = found.jobs.length;
+  bar.value = 0;
   const module = await compiled(p);
-  const results = await run_jobs(module, found.jobs, (done) => {
-    bar.value = done;
-  });
+  jobs_running?.stop.abort();
+  const run = {
+    workers: Array.from({ length: Math.min(worker_count(), found.jobs.length) }, () => new Worker(worker_url)),
+    stop: new AbortController(),
+  };
+  jobs_running = run;
+  let results;
+  try {
+    results = await run_jobs(module, found.jobs, run.workers, (done) => {
+      bar.value = done;
+    }, run.stop.signal);
+  } catch (error) {
+    if (jobs_running === run) note("jobs-note", `${p.name} could not run the jobs of ${named}: ${error.message}`);
+    return;
+  } finally {
+    run.workers.forEach((worker) => worker.terminate());
+  }
+  if (jobs_running !== run) return;
+  jobs_running = null;
   model.jobs = { program: p.name, what, entries: found.entries, results, sort: "folder", up: true };
   const failed = results.filter((r) => r.status !== 0).length;
-  note("jobs-note", `${p.name} ran in ${results.length} job folders of ${what}: ${results.length - failed} gave status 0, ${failed} failed.`);
+  note("jobs-note", `${p.name} ran in ${results.length} job folders of ${named}: ${results.length - failed} gave status 0, ${failed} failed.`);
   draw_jobs_filter();
   draw_jobs();
   document.body.dataset.jobsRuns = String(Number(document.body.dataset.jobsRuns ?? "0") + 1);
@@ -658,12 +716,35 @@ function open_job(index) {
   editor.focus();
 }
 
+// Files that a jobs run reads, the same limit for them all together as
+// for one file: said before any is read.
+function over_limit(what, size) {
+  if (size <= state.largest_file) return false;
+  note("jobs-note", `${shown_name(what)} is ${size} bytes; the page takes at most ${largest_mb} of job folders.`);
+  return true;
+}
+
 async function read_zip(file) {
+  if (over_limit(file.name, file.size)) return;
+  let entries;
   try {
-    await jobs_from(zip_entries(new Uint8Array(await file.arrayBuffer())), file.name);
+    entries = zip_entries(new Uint8Array(await file.arrayBuffer()), state.largest_file);
   } catch (error) {
-    note("jobs-note", `${file.name} is not a zip that can be read: ${error.message ?? error}`);
+    note("jobs-note", `${shown_name(file.name)} is not a zip that the page can take: ${error.message ?? error}.`);
+    return;
   }
+  await jobs_from(entries, file.name);
+}
+
+// Files with their paths, and folders with bytes null, read into entries
+// once their sizes together are within the limit.
+async function read_files(listed, what) {
+  if (over_limit(what, listed.reduce((sum, { file }) => sum + (file?.size ?? 0), 0))) return;
+  const entries = [];
+  for (const { path, file } of listed) {
+    entries.push({ path, bytes: file === null ? null : new Uint8Array(await file.arrayBuffer()) });
+  }
+  await jobs_from(entries, what);
 }
 
 async function read_chosen_folder() {
@@ -671,23 +752,19 @@ async function read_chosen_folder() {
   const files = [...chooser.files];
   chooser.value = "";
   if (files.length === 0) return;
-  const entries = [];
-  for (const file of files) {
-    entries.push({ path: file.webkitRelativePath || file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
-  }
-  await jobs_from(entries, base_name(entries[0].path.split("/")[0]));
+  const listed = files.map((file) => ({ path: file.webkitRelativePath || file.name, file }));
+  await read_files(listed, base_name(listed[0].path.split("/")[0]));
 }
 
-// The entries under a dropped folder, folders included, so that a job
-// folder without files is a job as well.
-async function walk(entry, entries) {
+// The files and folders under a dropped folder, folders included, so that
+// a job folder without files is a job as well.
+async function walk(entry, listed) {
   const path = entry.fullPath.replace(/^\//, "");
   if (entry.isFile) {
-    const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
-    entries.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
+    listed.push({ path, file: await new Promise((resolve, reject) => entry.file(resolve, reject)) });
     return;
   }
-  entries.push({ path, bytes: null });
+  listed.push({ path, file: null });
   const reader = entry.createReader();
   const pending = [];
   for (;;) {
@@ -695,8 +772,7 @@ async function walk(entry, entries) {
     if (batch.length === 0) break;
     pending.push(...batch);
   }
-  // A folder is read a level at a time, so a deep tree needs no deep stack.
-  for (const child of pending) await walk(child, entries);
+  for (const child of pending) await walk(child, listed);
 }
 
 async function dropped(event) {
@@ -706,9 +782,9 @@ async function dropped(event) {
   const entry = item?.webkitGetAsEntry?.();
   try {
     if (entry?.isDirectory) {
-      const entries = [];
-      await walk(entry, entries);
-      await jobs_from(entries, entry.name);
+      const listed = [];
+      await walk(entry, listed);
+      await read_files(listed, entry.name);
     } else if (item !== undefined) {
       await read_zip(item.getAsFile());
     }
@@ -716,6 +792,56 @@ async function dropped(event) {
     note("jobs-note", `What was dropped could not be read: ${error.message ?? error}`);
   }
 }
+
+// --- for the page's test
+
+// Runs each case of `cases`, { program, files } with files a list of
+// [name, Base64], as Run runs it, and draws its Explain view, every fold
+// open, into an element off the page: what the page's test compares with
+// the native programs for hundreds of cases at once, where going through
+// the controls for each would take minutes.  Gives back for each the
+// status, the failure line, the output file (Base64, or null), and what
+// the Explain view says: the status it ends with, its words where the run
+// stopped, the values its pictures mark (data-total), the classes of its
+// bars (gorlin's, marked where a count wrapped), and its pictures, each an
+// image with its sentence.
+async function run_cases(cases) {
+  const answers = [];
+  for (const { program: name, files: listed } of cases) {
+    const p = by_name.get(name);
+    const files = new Map(listed.map(([file, data]) => [file, from_base64(data)]));
+    const result = run_compiled(await compiled(p), files);
+    const shown = { program: name, result, explain: await explain(p, files) };
+    const box = document.createElement("div");
+    box.append(...explain_parts(shown, 600, true));
+    const totals = {};
+    for (const t of box.querySelectorAll("[data-total]")) (totals[t.dataset.total] ??= []).push(t.dataset.value);
+    const pictures = [...box.querySelectorAll("figure svg")];
+    const output = result.files.get(p.output) ?? null;
+    answers.push({
+      status: result.status,
+      error: result.error,
+      failure: bytes_text(result.stdout).replace(/\r\n$/, ""),
+      output: output === null ? null : btoa(bytes_text(output)),
+      explain: {
+        status: String(shown.explain.result?.status ?? ""),
+        stop: [...box.querySelectorAll(".explain-stop")].map((para) => para.textContent).join(" "),
+        totals,
+        pictures: pictures.length,
+        bars: [...box.querySelectorAll("rect.x-bar")].map((bar) => bar.getAttribute("class")),
+        named: pictures.every((svg) => {
+          const caption = box.querySelector(`[id="${svg.getAttribute("aria-labelledby")}"]`);
+          return svg.getAttribute("role") === "img" && caption !== null && caption.textContent.length > 40;
+        }),
+      },
+    });
+  }
+  return answers;
+}
+// The input file's bytes as the page holds them, in Base64.
+const input = () => btoa(bytes_text(folder().bytes));
+
+globalThis.sisval_test = { run_cases, input };
 
 // --- wiring
 
@@ -728,6 +854,7 @@ $("line-end").addEventListener("change", () => {
 $("input-bytes-box").addEventListener("toggle", () => draw_form());
 $("load").addEventListener("change", load);
 $("ctrl-z").addEventListener("click", insert_ctrl_z);
+$("tab").addEventListener("click", insert_tab);
 $("clear").addEventListener("click", () => {
   state.take_file(folder(), new Uint8Array(), null);
   state.take_text(folder(), "");
