@@ -21,6 +21,7 @@
 #define TASKIO_READ_LOG_H_
 
 #include "taskio/run_error.h"
+#include "taskio/task_input.h"
 #include "taskio/types.h"
 
 // Where a byte stands in the input file.
@@ -68,6 +69,7 @@ struct ReadLog {
   // Where the reader stands, all zero at the start.
   int64_t fetched;     // bytes handed out so far
   InputPlace last;     // of the byte handed out last, when fetched > 0
+  Char last_byte;      // that byte
   int64_t line_ends;   // the line ends before the next byte
   int64_t line_first;  // the offset of the first byte of its line
   bool after_cr;       // the last byte is a CR: an LF next ends its line
@@ -80,13 +82,38 @@ struct ReadLog {
 // a CR, at the start of the next line.
 InputPlace next_place(const ReadLog& log);
 
-// The reader's side, for task_input.cc.  Notes the byte handed out next,
-// `byte`, fetched by the statement `where`.
-void note_byte(ReadLog& log, Char byte, Where where);
+// Attaches `log` to `in` for the run on this thread: a TaskInput marked
+// `logged` reads into the log last attached on its thread, so that the
+// record of the programs keeps its size and layout.  Before the run opens
+// `in`; each thread runs one explained run at a time.
+void attach_read_log(TaskInput& in, ReadLog& log);
 
-// Notes a field read: its first byte's place, its length and its first
-// bytes, head[0..head_length).
-void note_field(ReadLog& log, const InputPlace& first, int64_t length,
-                const Char* head, int head_length);
+// The log attached to `in`, or null.
+ReadLog* attached_log(const TaskInput& in);
+
+// The offset of the next byte that `in`, with a log attached, reads.
+int64_t reading_offset(const TaskInput& in);
+
+// The reader's side, for task_input.cc, with a log attached to `in`.
+// Hands out the next byte of the block, or of the next block read, to the
+// statement `where`: the Ctrl-Z behind the bytes moves on over it.  Returns
+// false when the file has no more bytes.
+bool hand_out_byte(TaskInput& in, Where where);
+
+// The place of the byte at in.position, or of the end of the file; a
+// field's first byte there has been handed out.  InputPlace{} without a
+// log.
+InputPlace reading_place(const TaskInput& in);
+
+// Notes a field read by read_int or read_run, from `first` to the byte at
+// in.position, with its first bytes head[0..head_length); nothing without
+// a log.
+void note_field_read(const TaskInput& in, const InputPlace& first,
+                     const Char* head, int head_length);
+
+// Notes the field of no bytes at the byte at in.position, or at the end of
+// the file, that a number read at the end of the text is; nothing without a
+// log.
+void note_no_field(const TaskInput& in);
 
 #endif  // TASKIO_READ_LOG_H_

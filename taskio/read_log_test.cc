@@ -35,7 +35,7 @@ std::vector<Longint> read_all(const std::string& bytes, const std::string& ops,
                               ReadLog* log) {
   const std::string path = write_file(bytes);
   TaskInput in{};
-  in.log = log;
+  if (log != nullptr) attach_read_log(in, *log);
   open_input(in, path.c_str());
   std::vector<Longint> results;
   Char run[8];
@@ -201,7 +201,7 @@ TEST(ReadLog, LinesAsSkipLineEndsThem) {
     const std::string path = write_file(c.bytes);
     ReadLog log{};
     TaskInput in{};
-    in.log = &log;
+    attach_read_log(in, log);
     open_input(in, path.c_str());
     std::vector<std::vector<int64_t>> places;
     while (!at_file_end(in)) {
@@ -217,7 +217,7 @@ TEST(ReadLog, LinesAsSkipLineEndsThem) {
     // After each skip_line, the next byte is the first of the next line.
     ReadLog skipped{};
     TaskInput again{};
-    again.log = &skipped;
+    attach_read_log(again, skipped);
     open_input(again, path.c_str());
     for (int64_t line = 2;; line++) {
       skip_line(again);
@@ -237,7 +237,7 @@ TEST(ReadLog, BytesOfEachStatement) {
   const std::string path = write_file("{ab}+{c}");
   ReadLog log{};
   TaskInput in{};
-  in.log = &log;
+  attach_read_log(in, log);
   open_input(in, path.c_str());
   const Where first = Where::current();
   while (read_char(in, first) != '}') {

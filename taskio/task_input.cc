@@ -64,71 +64,11 @@ bool convert_token(const Char* token, int length, Longint& value) {
   return true;
 }
 
-// With a log, the bytes of a block are handed out one at a time: the next
-// byte of the block, or of a new one, is uncovered, and the Ctrl-Z behind
-// the bytes moves on by one over the byte it covers.  So a scan meets the
-// end of the bytes at every byte and leaves the inline fast paths for the
-// general ones, which note what they read; the reads of the file are those
-// without a log.
-bool hand_out_byte(TaskInput& in, ReadLog& log, Where where) {
-  if (in.count < log.block_count) {
-    in.buffer[in.count] = log.hidden;
-  } else {
-    if (in.at_end) return false;
-    const ssize_t n = read(in.fd, in.buffer, block_size);
-    if (n < 0) run_error(os_error_code(errno), where);
-    log.block_count = static_cast<int>(n);
-    in.count = 0;
-    in.position = 0;
-    if (n == 0) {
-      in.at_end = true;
-      in.buffer[0] = ctrl_z;
-      return false;
-    }
-  }
-  note_byte(log, in.buffer[in.count], where);
-  in.count++;
-  log.hidden = in.buffer[in.count];
-  in.buffer[in.count] = ctrl_z;
-  return true;
-}
-
-// The offset and the place of the byte at in.position.  With a log, a byte
-// there has been handed out last (a block is handed out one byte at a
-// time, each once the one before is read); otherwise it is the next one.
-int64_t position_offset(const TaskInput& in, const ReadLog& log) {
-  return log.fetched - (in.count - in.position);
-}
-InputPlace position_place(const TaskInput& in, const ReadLog& log) {
-  return in.position < in.count ? log.last : next_place(log);
-}
-
-// Notes a field read by read_int or read_run, when `in` has a log: from
-// `first` to the byte at in.position, with its first bytes in head.
-void note_field_read(const TaskInput& in, const InputPlace& first,
-                     const Char* head, int head_length) {
-  if (in.log == nullptr) return;
-  note_field(*in.log, first, position_offset(in, *in.log) - first.offset, head,
-             head_length);
-}
-
-// Notes the field of no bytes at the byte at in.position, or at the end of
-// the file, that a number read at the end of the text is.
-void note_no_field(const TaskInput& in) {
-  if (in.log == nullptr) return;
-  note_field(*in.log, position_place(in, *in.log), 0, nullptr, 0);
-}
-
-// The place of the byte at in.position, when `in` has a log.
-InputPlace place_read(TaskInput& in) {
-  return in.log == nullptr ? InputPlace{} : position_place(in, *in.log);
-}
-
 }  // namespace
 
 bool fill_buffer(TaskInput& in, Where where) {
   if constexpr (keeps_read_log) {
-    if (in.log != nullptr) return hand_out_byte(in, *in.log, where);
+    if (in.logged) return hand_out_byte(in, where);
   }
   if (in.at_end) return false;
   const ssize_t n = read(in.fd, in.buffer, block_size);
@@ -152,7 +92,7 @@ void open_input(TaskInput& in, const char* name, Where where) {
   in.buffer[0] = ctrl_z;
   in.at_end = false;
   if constexpr (keeps_read_log) {
-    if (in.log != nullptr) in.log->opened = true;
+    if (in.logged) attached_log(in)->opened = true;
   }
 }
 
@@ -178,7 +118,7 @@ Longint read_int_any(TaskInput& in, Where where) {
   // Collect the token up to the next blank; only its first bytes count.  A
   // Ctrl-Z is a blank, so the one behind the bytes stops the scan too.
   InputPlace first{};
-  if constexpr (keeps_read_log) first = place_read(in);
+  if constexpr (keeps_read_log) first = reading_place(in);
   Char token[max_token_length];
   int length = 0;
   for (;;) {
@@ -211,8 +151,8 @@ int read_run(TaskInput& in, const CharSet& members, Char* to, int room,
   InputPlace first{};
   if constexpr (keeps_read_log) {
     // Its first byte, handed out here if it was not yet.
-    if (in.log != nullptr) has_byte(in, where);
-    first = place_read(in);
+    if (in.logged) has_byte(in, where);
+    first = reading_place(in);
   }
   int stored = 0;
   while (has_byte(in, where)) {

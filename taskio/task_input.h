@@ -15,8 +15,6 @@
 #include "taskio/run_error.h"
 #include "taskio/types.h"
 
-struct ReadLog;
-
 struct TaskInput {
   int fd;
   // The bytes of a block and, behind them, a Ctrl-Z that open_input and
@@ -26,10 +24,10 @@ struct TaskInput {
   int count;     // bytes in buffer, 0 to block_size; buffer[count] is Ctrl-Z
   int position;  // next unread byte in buffer, 0 to count
   bool at_end;   // the file has no more bytes to give
-  // Where an explain entry keeps what its tool reads (taskio/read_log.h);
-  // null in every other run, and read only by the build made for the
-  // entries.  open_input leaves it as it is.
-  ReadLog* log;
+  // An explain entry keeps a read log of what its tool reads from here
+  // (taskio/read_log.h); false in every other run, and read only by the
+  // build made for the entries.  open_input leaves it as it is.
+  bool logged;
 };
 
 // Opens the existing file `name` for reading.  A missing file stops the run
