@@ -104,6 +104,7 @@ function(task_tool name)
     # the program, so its speed matters little.
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
       target_compile_options(${name}_explain PRIVATE -Oz)
+      target_compile_options(${name}_job PRIVATE -Oz)
     endif()
     if(NOT SUITE_SANITIZE)
       target_link_options(${name}_explain PRIVATE -static)
