@@ -285,6 +285,13 @@ TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
     stopped.push_back(std::string(c.tool) + " " + std::to_string(c.status));
   }
   // Every tool, and every way it stops for its input.
+  for (const auto& named : tools()) {
+    const std::string prefix = named.first + " ";
+    EXPECT_TRUE(std::any_of(
+        stopped.begin(), stopped.end(),
+        [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }))
+        << "no planted fault for " << named.first;
+  }
   for (const char* kind :
        {"brisel 106", "brisel 201", "gorlin 106", "gorlin 201", "kintra 106",
         "kintra 201", "kavomi 106", "kavomi 201", "tulsen_letters 100",
