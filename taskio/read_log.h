@@ -24,8 +24,8 @@
 #include "taskio/task_input.h"
 #include "taskio/types.h"
 
-// Where a byte stands in the input file.
-// In 64 bits: a reader may pass over more than 2^31 bytes of blanks.
+// Where a byte stands in the input file, in 64 bits: a reader may pass
+// over more than 2^31 bytes of blanks.
 struct InputPlace {
   int64_t offset;  // the bytes before it
   int64_t line;    // from 1

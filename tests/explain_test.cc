@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runner/explain.h"
@@ -419,6 +420,48 @@ std::pair<int64_t, int64_t> place_after(const std::string& bytes,
     first = i + 1;
   }
   return {line, static_cast<int64_t>(offset - first) + 1};
+}
+
+// Workers on threads of their own, as sisval explain's pool would run them,
+// each explain their folders as one worker alone does: each keeps the read
+// log of its thread's run.
+TEST_F(Explain, WorkersOnThreadsKeepTheirOwn) {
+  struct Folder {
+    std::string tool;
+    std::string dir;
+    std::string text;  // as one worker alone gives it
+  };
+  std::vector<Folder> folders;
+  for (const auto& [tool, files] : tools()) {
+    for (const std::string& input :
+         {file_bytes(files.largest), file_bytes(files.example),
+          file_bytes(files.largest).substr(0, 300) + "x"}) {
+      const std::string dir = folder_with(tool, input);
+      FolderExplainer alone = find_explained_tool(tool.c_str())->new_worker();
+      folders.push_back({tool, dir, alone(dir.c_str()).text});
+    }
+  }
+  constexpr int threads = 6;
+  std::vector<int> differing(threads, 0);
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  for (size_t t = 0; t < threads; t++) {
+    workers.emplace_back([&folders, &differing, t] {
+      std::map<std::string, FolderExplainer> mine;
+      for (int round = 0; round < 20; round++) {
+        for (size_t k = 0; k < folders.size(); k++) {
+          const Folder& f =
+              folders[(k + static_cast<size_t>(t)) % folders.size()];
+          if (!mine.count(f.tool)) {
+            mine[f.tool] = find_explained_tool(f.tool.c_str())->new_worker();
+          }
+          if (mine[f.tool](f.dir.c_str()).text != f.text) differing[t]++;
+        }
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(differing, std::vector<int>(threads, 0));
 }
 
 // A read of the input that fails, made so by strace, stops the entry where
