@@ -1,11 +1,13 @@
-// brisel's explain entry: brisel's own steps on "brisel.sis", and what they
-// computed written to "brisel.explain" (taskio/explain_file.h) for the
-// page's Explain view, in place of "brisel.val".  It stops where brisel
-// stops, with the same failure line and status.
+// brisel's explain entry: brisel's own steps on "brisel.sis" (explain.h),
+// and what they computed written to "brisel.explain" (taskio/explain_file.h)
+// for the page's Explain view, in place of "brisel.val".  It stops where
+// brisel stops, with the same failure line and status.
 //
 // Once read:
 //   date YEAR MONTH DAY          as read, in 16 bits
 //   month_in_range 1|0           0: a month past 13 stops the run with 201
+//   span date K OFFSET LENGTH    the field of the date's value K: 1 the
+//                                year, 2 the month, 3 the day
 // Once computed, those and:
 //   count COUNT                  the date's day count from 31 December 1899
 //   counted YEAR MONTH DAY       the date of that count
@@ -18,35 +20,20 @@
 //                                length, the day count of its first day and
 //                                that day's weekday, 0 for Sunday; none for
 //                                a count below 0, which is no calendar date
+//   sentence TEXT                the words under the picture
+// A month past 13 stops the run at the month's field; a field that is no
+// number, at that field.
+
+#include "brisel/explain.h"
 
 #include "brisel/calendar.h"
-#include "brisel/job.h"
 #include "taskio/explain_file.h"
 
 namespace {
 
-BriselJob job;  // zero, as every table is when the program starts
-TaskOutput explanation;
-
-// The date as read; compute() turns the job's own into the Sunday.
-Integer year;
-Integer month;
-Integer day;
-
-void put_date(const char* keyword, Integer y, Integer m, Integer d) {
-  begin_line(explanation, keyword);
-  put(explanation, y);
-  put(explanation, m);
-  put(explanation, d);
-  end_line(explanation);
-}
-
-void put_read() {
-  put_date("date", year, month, day);
-  begin_line(explanation, "month_in_range");
-  put(explanation, month_in_range(month) ? 1 : 0);
-  end_line(explanation);
-}
+constexpr const char* month_names[] = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 // True when y m d is a day of the calendar, which a negative count's date
 // (1900 1 and the count as the day) is not.
@@ -54,61 +41,207 @@ bool is_calendar_date(Integer y, Integer m, Integer d) {
   return m >= 1 && m <= 12 && d >= 1 && d <= month_length(y, m);
 }
 
-// The calendar line of the month of y m d, whose day count is `count`.
-void put_month(Integer y, Integer m, Integer d, Longint count) {
-  const Longint first = count - (d - 1);  // |count| < 2^24
-  begin_line(explanation, "calendar");
-  put(explanation, y);
-  put(explanation, m);
-  put(explanation, month_length(y, m));
-  put(explanation, first);
-  put(explanation, (first % 7 + 7) % 7);  // count 0 is a Sunday
-  end_line(explanation);
+// A month the picture shows as a calendar: the Sunday's first (lowering
+// never moves a count of 0 or more up, and a count below 0 has no calendar
+// date), then the counted date's when it is another.
+struct CalendarMonth {
+  Integer year;
+  Integer month;
+  Longint first;  // the day count of its first day
+};
+
+int calendar_months(const BriselExplanation& e, CalendarMonth months[2]) {
+  const BriselJob& job = e.job;
+  int n = 0;
+  const bool sunday_shown = is_calendar_date(job.year, job.month, job.day);
+  if (sunday_shown) {
+    months[n++] = {job.year, job.month, job.day_count - (job.day - 1)};
+  }
+  const bool same_month = sunday_shown && e.counted_year == job.year &&
+                          e.counted_month == job.month;
+  if (!same_month &&
+      is_calendar_date(e.counted_year, e.counted_month, e.counted_day)) {
+    // |count| < 2^24
+    months[n++] = {e.counted_year, e.counted_month,
+                   e.count - (e.counted_day - 1)};
+  }
+  return n;
+}
+
+// "2000 3 1", each value with its sign.
+void add_date_line(Words& words, Integer y, Integer m, Integer d) {
+  add_signed(words, y);
+  add(words, " ");
+  add_signed(words, m);
+  add(words, " ");
+  add_signed(words, d);
+}
+
+// "1 March 2000", or the date line for one that names no day of a month.
+void add_date_words(Words& words, Integer y, Integer m, Integer d) {
+  if (m < 1 || m > 12 || d < 1) {
+    add_date_line(words, y, m, d);
+    return;
+  }
+  add_number(words, d);
+  add(words, " ");
+  add(words, month_names[m - 1]);
+  add(words, " ");
+  add_signed(words, y);
 }
 
 }  // namespace
 
-int main() {
-  read_input(job);
-  year = job.year;
-  month = job.month;
-  day = job.day;
-  open_explanation(explanation, "brisel.explain", "brisel");
-  put_read();
-  close_explanation(explanation, "read");
-
-  compute(job);
+void brisel_explain(BriselExplanation& e) {
+  attach_read_log(e.job.input, e.log, e.fields, 3);
+  read_input(e.job);
+  e.stage = ExplainStage::read;
+  e.year = e.job.year;
+  e.month = e.job.month;
+  e.day = e.job.day;
+  e.stage = ExplainStage::computing;
+  compute(e.job);
   // The count before lowering, by the same routine compute() used.
-  Longint count = 0;
-  date_to_day_count(year, month, day, count);
-  Integer counted_year = 0;
-  Integer counted_month = 0;
-  Integer counted_day = 0;
-  day_count_to_date(count, counted_year, counted_month, counted_day);
+  date_to_day_count(e.year, e.month, e.day, e.count);
+  day_count_to_date(e.count, e.counted_year, e.counted_month, e.counted_day);
+  e.stage = ExplainStage::computed;
+}
 
-  open_explanation(explanation, "brisel.explain", "brisel");
-  put_read();
-  begin_line(explanation, "count");
-  put(explanation, count);
-  end_line(explanation);
-  put_date("counted", counted_year, counted_month, counted_day);
-  begin_line(explanation, "remainder");
-  put(explanation, count - job.day_count);
-  end_line(explanation);
-  begin_line(explanation, "sunday");
-  put(explanation, job.day_count);
-  end_line(explanation);
-  put_date("result", job.year, job.month, job.day);
-  // The Sunday's month first: lowering never moves a count of 0 or more
-  // up, and a count below 0 has no calendar date.
-  const bool sunday_shown = is_calendar_date(job.year, job.month, job.day);
-  if (sunday_shown) put_month(job.year, job.month, job.day, job.day_count);
-  const bool same_month =
-      sunday_shown && counted_year == job.year && counted_month == job.month;
-  if (!same_month &&
-      is_calendar_date(counted_year, counted_month, counted_day)) {
-    put_month(counted_year, counted_month, counted_day, count);
+FaultPlace brisel_fault(const BriselExplanation& e, int code) {
+  if (e.stage == ExplainStage::reading) return reading_fault(e.log, code);
+  // compute() stops only for a month past 13.
+  if (e.stage == ExplainStage::computing) return field_place(e.fields[1]);
+  return FaultPlace{};
+}
+
+bool brisel_sentence(const BriselExplanation& e, Words& words) {
+  if (e.stage != ExplainStage::computed) return false;
+  const BriselJob& job = e.job;
+  const Longint remainder = e.count - job.day_count;
+  const Longint sunday = job.day_count;
+  add(words, "brisel read ");
+  add_date_line(words, e.year, e.month, e.day);
+  add(words, " and counted it as day ");
+  add_signed(words, e.count);
+  add(words, " from 31 December 1899");
+  if (e.counted_year != e.year || e.counted_month != e.month ||
+      e.counted_day != e.day) {
+    add(words, ", the day ");
+    add_date_words(words, e.counted_year, e.counted_month, e.counted_day);
   }
-  close_explanation(explanation, "computed");
+  if (remainder == 0) {
+    add(words, ", which is a multiple of 7, so it stays. ");
+  } else if (remainder > 0) {
+    add(words, ", which leaves ");
+    add_number(words, remainder);
+    add(words, " when divided by 7, so it is lowered by ");
+    add_number(words, remainder);
+    add(words, " to day ");
+    add_signed(words, sunday);
+    add(words, ". ");
+  } else {
+    add(words, ", whose remainder by 7 is ");
+    add_signed(words, remainder);
+    add(words, ", as it takes the count's sign, so it is raised by ");
+    add_number(words, -remainder);
+    add(words, " to day ");
+    add_signed(words, sunday);
+    add(words, ". ");
+  }
+  add(words, sunday >= 0 ? "Day 0 is a Sunday, so every multiple of 7 from "
+                           "it is one: "
+                         : "That count, below day 0, is no calendar date: ");
+  add(words, "day ");
+  add_signed(words, sunday);
+  add(words, " is ");
+  add_date_words(words, job.year, job.month, job.day);
+  add(words, ", and brisel.val holds ");
+  add_date_line(words, job.year, job.month, job.day);
+  add(words, ".");
+  CalendarMonth months[2];
+  const int shown = calendar_months(e, months);
+  if (shown > 0) {
+    add(words, " The calendar shows ");
+    add_and_list(words, shown, [&months](Words& w, int k) {
+      add(w, month_names[months[k].month - 1]);
+      add(w, " ");
+      add_number(w, months[k].year);
+    });
+    add(words,
+        ", weeks from Sunday, the day counted outlined and the Sunday "
+        "filled.");
+  }
+  return true;
+}
+
+// The entry: the steps on a static record, and the file written when the
+// run ends, from its stop for one that stops.
+#ifndef TOOL_JOB_ONLY
+namespace {
+
+void put_date(TaskOutput& out, const char* keyword, Integer y, Integer m,
+              Integer d) {
+  begin_line(out, keyword);
+  put(out, y);
+  put(out, m);
+  put(out, d);
+  end_line(out);
+}
+
+void put_lines(TaskOutput& out, const BriselExplanation& e) {
+  put_date(out, "date", e.year, e.month, e.day);
+  begin_line(out, "month_in_range");
+  put(out, month_in_range(e.month) ? 1 : 0);
+  end_line(out);
+  for (int k = 0; k < 3; k++) {
+    const FieldSpan& field = e.fields[k];
+    put_span(out, "date", k + 1, field.first.offset, field.length);
+  }
+  if (e.stage != ExplainStage::computed) return;
+  const BriselJob& job = e.job;
+  begin_line(out, "count");
+  put(out, e.count);
+  end_line(out);
+  put_date(out, "counted", e.counted_year, e.counted_month, e.counted_day);
+  begin_line(out, "remainder");
+  put(out, e.count - job.day_count);
+  end_line(out);
+  begin_line(out, "sunday");
+  put(out, job.day_count);
+  end_line(out);
+  put_date(out, "result", job.year, job.month, job.day);
+  CalendarMonth months[2];
+  const int shown = calendar_months(e, months);
+  for (int k = 0; k < shown; k++) {
+    const CalendarMonth& m = months[k];
+    begin_line(out, "calendar");
+    put(out, m.year);
+    put(out, m.month);
+    put(out, month_length(m.year, m.month));
+    put(out, m.first);
+    put(out, (m.first % 7 + 7) % 7);  // count 0 is a Sunday
+    end_line(out);
+  }
+}
+
+BriselExplanation explanation;  // zero, as every table is when a run starts
+TaskOutput file;
+Words words;
+
+void write_file(int code) {
+  write_explanation<BriselExplanation, put_lines, brisel_sentence,
+                    brisel_fault>(file, words, "brisel.explain", "brisel",
+                                  "brisel.sis", explanation, explanation.stage,
+                                  code);
+}
+
+}  // namespace
+
+void explain_stopped(int code) { write_file(code); }
+
+int main() {
+  brisel_explain(explanation);
+  write_file(0);
   return 0;
 }
+#endif

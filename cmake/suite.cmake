@@ -77,14 +77,34 @@ function(task_tool name)
     target_link_options(${name} PRIVATE -static)
   endif()
   if(TOOL_EXPLAIN)
+    # The entry's program, its steps with the entries' seam and the rules
+    # with the read log, and the same steps without main, for `sisval
+    # explain` (runner/explain.h), which finds their record, its run and
+    # its words in the explain.h beside the entry.
     add_executable(${name}_explain ${TOOL_EXPLAIN})
     suite_code(${name}_explain)
-    target_link_libraries(${name}_explain PRIVATE ${name}_job taskio)
+    target_link_libraries(${name}_explain PRIVATE ${name}_job
+                          taskio_explain_entry)
+    add_library(${name}_explain_job STATIC ${TOOL_EXPLAIN})
+    suite_code(${name}_explain_job)
+    target_compile_definitions(${name}_explain_job PRIVATE TOOL_JOB_ONLY)
+    target_link_libraries(${name}_explain_job PUBLIC ${name}_job
+                          taskio_explain)
+    cmake_path(GET TOOL_EXPLAIN PARENT_PATH explain_folder)
+    cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${explain_folder} explain.h
+               OUTPUT_VARIABLE explain_header)
+    if(NOT EXISTS ${explain_header})
+      message(FATAL_ERROR "the tool ${name} has no ${explain_header}")
+    endif()
+    cmake_path(RELATIVE_PATH explain_header
+               BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_property(GLOBAL PROPERTY SUITE_EXPLAIN_HEADER_${name} ${explain_header})
     # The page carries every entry: its own code built for size takes a
     # tenth to a quarter off each module, and it runs once a case, after
     # the program, so its speed matters little.
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
       target_compile_options(${name}_explain PRIVATE -Oz)
+      target_compile_options(${name}_job PRIVATE -Oz)
     endif()
     if(NOT SUITE_SANITIZE)
       target_link_options(${name}_explain PRIVATE -static)

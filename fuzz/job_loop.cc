@@ -1,12 +1,16 @@
 // The fuzzing target of every tool: AFL++'s persistent loop runs the tool's
 // job again and again in one process, each test case taken from shared
-// memory, through the runner's own entry for a job (runner/tools.h).
+// memory, through the runner's own entry for a job (runner/tools.h), and
+// the tool's explain steps after it, as sisval explain runs them
+// (runner/explain.h), which must stop where the job stops.
 //   sisval_fuzz TOOL FOLDER INPUT OUTPUT
 // For each case the bytes become the file INPUT in FOLDER (a scratch folder
 // in memory, which fuzz/run makes), OUTPUT is removed, and the job runs in
-// FOLDER on a fresh record, as the program would run there.  A failing run
-// is an ordinary end of a case; a crash or a sanitizer's report is a
-// finding.  Nothing of one case outlives it, so AFL++'s stability reads
+// FOLDER on a fresh record, as the program would run there; then its explain
+// steps on the same input.  A failing run is an ordinary end of a case; a
+// crash, a sanitizer's report, or explain steps that end otherwise than the
+// job (another status or failure line, or no located line for a stop) are
+// findings.  Nothing of one case outlives it, so AFL++'s stability reads
 // 100%.
 
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 
 #include <string>
 
+#include "runner/explain.h"
 #include "runner/tools.h"
 
 // Without AFL++'s compiler the loop runs once, on the case that standard
@@ -70,6 +75,25 @@ bool write_case(const std::string& path, const unsigned char* bytes,
   return close(fd) == 0 && whole;
 }
 
+// Aborts, a finding, unless the explain steps ended as the job did and
+// said where a stopped run stopped.
+void check_explained(const JobResult& ran, const FolderExplanation& said,
+                     const std::string& input) {
+  bool same = said.status == ran.status && said.failure == ran.failure;
+  if (ran.status != 0 && ran.status != status_not_entered) {
+    same = same && said.text.compare(0, input.size() + 1, input + ":") == 0;
+  } else if (ran.status == 0) {
+    same = same && !said.text.empty();
+  }
+  if (same) return;
+  fprintf(stderr,
+          "sisval_fuzz: the job ended with %d \"%s\", the explain steps "
+          "with %d \"%s\": %s\n",
+          ran.status, ran.failure.c_str(), said.status, said.failure.c_str(),
+          said.text.c_str());
+  abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +110,9 @@ int main(int argc, char** argv) {
   const std::string input = folder + "/" + argv[3];
   const std::string output = folder + "/" + argv[4];
   const FolderJob job = tool->new_worker();
+  const ExplainedTool* explained = find_explained_tool(argv[1]);
+  const FolderExplainer explainer =
+      explained != nullptr ? explained->new_worker() : nullptr;
 
   __AFL_INIT();
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
@@ -96,7 +123,8 @@ int main(int argc, char** argv) {
       perror(input.c_str());
       return 1;
     }
-    (void)job(folder.c_str());
+    const JobResult ran = job(folder.c_str());
+    if (explainer) check_explained(ran, explainer(folder.c_str()), input);
   }
   return 0;
 }

@@ -1,13 +1,15 @@
-// kavomi's explain entry: kavomi's own steps on "kavomi.sis", and what they
-// computed written to "kavomi.explain" (taskio/explain_file.h) for the
-// page's Explain view, in place of "kavomi.val".  It stops where kavomi
-// stops, with the same failure line and status.
+// kavomi's explain entry: kavomi's own steps on "kavomi.sis" (explain.h),
+// and what they computed written to "kavomi.explain" (taskio/explain_file.h)
+// for the page's Explain view, in place of "kavomi.val".  It stops where
+// kavomi stops, with the same failure line and status.
 //
 // Once read:
 //   cost P SHAPE_LENGTH SHAPE COST   the six patterns, costs as stored
 //   text N                           the text's length, 0 to 1000
 //   bytes B1 ... BN                  its bytes
 //   classes N CLASSES                X consonant, Y vowel, . neither
+//   span cost P OFFSET LENGTH        the field of pattern P's cost
+//   span text 1 OFFSET LENGTH        the text's bytes
 // Once computed, those and:
 //   position K REACHED MIN MAX       positions 0 to N after the pass
 //   word FIRST LAST STATE            each run of letters, bytes FIRST to
@@ -16,7 +18,11 @@
 //                                    (it follows a word that cannot be cut)
 //   cheapest FIRST P                 the pieces of a cheapest cut of each
 //   dearest FIRST P                  cut word, from byte FIRST by pattern P
+//   span word K OFFSET LENGTH        the bytes of word K, from 1
 //   result R                         the line of kavomi.val
+//   sentence TEXT                    the words under the picture
+// A text longer than the position table stops the run at its first byte
+// past the table; a cost that is no number, at that field.
 //
 // A cut is traced back from the word's end through the totals the pass
 // stored: a piece by pattern P from position I to T belongs to it when
@@ -25,71 +31,49 @@
 // the trace never fails and gives a cut whose cost, modulo 65536, is the
 // stored total.
 
+#include "kavomi/explain.h"
+
 #include "kavomi/cover.h"
-#include "kavomi/job.h"
 #include "taskio/explain_file.h"
 
 namespace {
 
-KavomiJob job;  // zero, as every table is when the program starts
-TaskOutput explanation;
-
-// The text's bytes, which the position table keeps as classes only, read
-// through a file of their own.
-TaskInput text_input;
-Char text_bytes[max_text_length + 1];
-
-// The classes as the explanation writes them, and the pieces of one cut,
-// its first bytes and patterns, as the trace finds them from the end: a
-// piece holds 2 bytes at least.
-Char class_letters[max_text_length];
+// A piece holds 2 bytes at least.
 constexpr int max_pieces = max_text_length / 2;
-int piece_starts[max_pieces];
-int piece_patterns[max_pieces];
 
-// Reads the text's bytes again, as read_input read them: the six cost
-// fields, the rest of their line, then the first job.text.length bytes of
-// the next.
-void read_text_bytes() {
-  open_input(text_input, "kavomi.sis");
-  for (int p = 1; p <= pattern_count; p++) read_int(text_input);
-  skip_line(text_input);
-  for (int k = 1; k <= job.text.length; k++) {
-    text_bytes[k] = read_char(text_input);
-  }
-  close_input(text_input);
-}
+// The pieces of one cut, in text order.
+struct Cut {
+  int count;
+  int starts[max_pieces];    // each piece's first byte
+  int patterns[max_pieces];  // and its pattern
+};
 
-Char class_letter(Char letter_class) {
-  return letter_class == other_class ? '.' : letter_class;
-}
+// A run of letters, bytes first to last, and how the pass left it: 1 cut,
+// 0 cannot be cut, 2 never reached.
+struct TextWord {
+  int first;
+  int last;
+  int state;
+};
 
-void put_read() {
-  for (int p = 1; p <= pattern_count; p++) {
-    const PatternEntry& pattern = job.patterns.rows[p];
-    begin_line(explanation, "cost");
-    put(explanation, p);
-    put_text(explanation, pattern.shape.text, pattern.shape.length);
-    put(explanation, pattern.cost);
-    end_line(explanation);
-  }
-  const int n = job.text.length;
-  begin_line(explanation, "text");
-  put(explanation, n);
-  end_line(explanation);
-  begin_line(explanation, "bytes");
-  for (int k = 1; k <= n; k++) put(explanation, text_bytes[k]);
-  end_line(explanation);
-  for (int k = 1; k <= n; k++) {
-    class_letters[k - 1] = class_letter(job.text.positions[k].letter_class);
-  }
-  begin_line(explanation, "classes");
-  put_text(explanation, class_letters, n);
-  end_line(explanation);
+// The word that begins at byte k or after it; false when none is left.
+bool next_word(const KavomiExplanation& e, int& k, TextWord& word) {
+  const int n = e.job.text.length;
+  const PositionEntry* positions = e.job.text.positions;
+  while (k <= n && positions[k].letter_class == other_class) k++;
+  if (k > n) return false;
+  word.first = k;
+  while (k <= n && positions[k].letter_class != other_class) k++;
+  word.last = k - 1;
+  word.state = !positions[word.first - 1].reached ? 2
+               : positions[word.last].reached     ? 1
+                                                  : 0;
+  return true;
 }
 
 // True when the pattern's shape matches the classes of bytes i + 1 to t.
-bool shape_fits(const PatternEntry& pattern, int i, int t) {
+bool shape_fits(const KavomiJob& job, const PatternEntry& pattern, int i,
+                int t) {
   if (t - i != pattern.shape.length) return false;
   for (int j = 0; j < pattern.shape.length; j++) {
     if (job.text.positions[i + 1 + j].letter_class != pattern.shape.text[j]) {
@@ -100,95 +84,310 @@ bool shape_fits(const PatternEntry& pattern, int i, int t) {
 }
 
 // The total of position k that a cut follows: the smallest or the largest.
-Word total(int k, bool cheapest) {
+Word total(const KavomiJob& job, int k, bool cheapest) {
   const PositionEntry& at = job.text.positions[k];
   return cheapest ? at.min_cost : at.max_cost;
 }
 
-// Writes the pieces of a cheapest or dearest cut of the word of bytes
-// first to last, in text order.  Preconditions: position last is reached.
-void put_cut(int first, int last, bool cheapest) {
-  int pieces = 0;
-  int t = last;
-  while (t > first - 1) {
+// A cheapest or dearest cut of the word.  Preconditions: it is cut.
+void trace_cut(const KavomiJob& job, const TextWord& word, bool cheapest,
+               Cut& cut) {
+  // Found from the end, then turned into text order.
+  cut.count = 0;
+  int t = word.last;
+  while (t > word.first - 1) {
     int found = 0;
     for (int p = 1; p <= pattern_count && found == 0; p++) {
       const PatternEntry& pattern = job.patterns.rows[p];
       const int i = t - pattern.shape.length;
-      if (i < first - 1 || !shape_fits(pattern, i, t)) continue;
+      if (i < word.first - 1 || !shape_fits(job, pattern, i, t)) continue;
       if (!job.text.positions[i].reached) continue;
-      if (to_word(Longint{pattern.cost} + Longint{total(i, cheapest)}) ==
-          total(t, cheapest)) {
+      if (to_word(Longint{pattern.cost} + Longint{total(job, i, cheapest)}) ==
+          total(job, t, cheapest)) {
         found = p;
       }
     }
-    if (found == 0) return;  // no stored total lacks its piece
-    piece_starts[pieces] = t - job.patterns.rows[found].shape.length + 1;
-    piece_patterns[pieces] = found;
-    t = piece_starts[pieces] - 1;
-    pieces++;
+    if (found == 0) break;  // no stored total lacks its piece
+    cut.starts[cut.count] = t - job.patterns.rows[found].shape.length + 1;
+    cut.patterns[cut.count] = found;
+    t = cut.starts[cut.count] - 1;
+    cut.count++;
   }
-  for (int k = pieces - 1; k >= 0; k--) {
-    begin_line(explanation, cheapest ? "cheapest" : "dearest");
-    put(explanation, piece_starts[k]);
-    put(explanation, piece_patterns[k]);
-    end_line(explanation);
+  for (int a = 0, b = cut.count - 1; a < b; a++, b--) {
+    const int start = cut.starts[a];
+    cut.starts[a] = cut.starts[b];
+    cut.starts[b] = start;
+    const int pattern = cut.patterns[a];
+    cut.patterns[a] = cut.patterns[b];
+    cut.patterns[b] = pattern;
   }
 }
 
-// Writes a word line for each run of letters, and the cuts of those cut.
-void put_words() {
-  const int n = job.text.length;
-  const PositionEntry* positions = job.text.positions;
-  int k = 1;
-  while (k <= n) {
-    if (positions[k].letter_class == other_class) {
-      k++;
-      continue;
+// The page's room for a word in the sentence: 27 of its characters.
+constexpr int word_room = 27;
+
+// A cut in words: its pieces, or for a long one how many of each shape.
+void add_cut_words(Words& words, const KavomiExplanation& e, const Cut& cut) {
+  const PatternTable& patterns = e.job.patterns;
+  if (cut.count <= 6) {
+    for (int k = 0; k < cut.count; k++) {
+      const PatternEntry& p = patterns.rows[cut.patterns[k]];
+      if (k > 0) add(words, ", ");
+      add_bytes(words, e.text_bytes + cut.starts[k], p.shape.length);
+      add(words, " (");
+      add_bytes(words, p.shape.text, p.shape.length);
+      add(words, " ");
+      add_signed(words, p.cost);
+      add(words, ")");
     }
-    const int first = k;
-    while (k <= n && positions[k].letter_class != other_class) k++;
-    const int last = k - 1;
-    const int state = !positions[first - 1].reached ? 2
-                      : positions[last].reached     ? 1
-                                                    : 0;
-    begin_line(explanation, "word");
-    put(explanation, first);
-    put(explanation, last);
-    put(explanation, state);
-    end_line(explanation);
-    if (state == 1) {
-      put_cut(first, last, true);
-      put_cut(first, last, false);
+    return;
+  }
+  int of_shape[pattern_count + 1] = {};
+  for (int k = 0; k < cut.count; k++) of_shape[cut.patterns[k]]++;
+  int used[pattern_count];
+  int shapes = 0;
+  for (int p = 1; p <= pattern_count; p++) {
+    if (of_shape[p] > 0) used[shapes++] = p;
+  }
+  add(words, "into ");
+  add_number(words, cut.count);
+  add(words, " pieces, ");
+  add_and_list(words, shapes, [&](Words& w, int s) {
+    const PatternEntry& p = patterns.rows[used[s]];
+    add_number(w, of_shape[used[s]]);
+    add(w, " of ");
+    add_bytes(w, p.shape.text, p.shape.length);
+    add(w, " ");
+    add_signed(w, p.cost);
+  });
+}
+
+bool same_cut(const Cut& a, const Cut& b) {
+  if (a.count != b.count) return false;
+  for (int k = 0; k < a.count; k++) {
+    if (a.starts[k] != b.starts[k] || a.patterns[k] != b.patterns[k]) {
+      return false;
     }
   }
+  return true;
+}
+
+void add_word_text(Words& words, const KavomiExplanation& e,
+                   const TextWord& w) {
+  add(words, "\"");
+  add_cut(words, e.text_bytes + w.first, w.last - w.first + 1, word_room);
+  add(words, "\"");
 }
 
 }  // namespace
 
-int main() {
-  read_input(job);
-  read_text_bytes();
-  open_explanation(explanation, "kavomi.explain", "kavomi");
-  put_read();
-  close_explanation(explanation, "read");
+void kavomi_explain(KavomiExplanation& e) {
+  attach_read_log(e.job.input, e.log, e.fields, pattern_count);
+  read_input(e.job);
+  e.stage = ExplainStage::read;
+  // The text is the last thing read, byte by byte up to its line's end.
+  const int n = e.job.text.length;
+  e.text_offset = reading_offset(e.job.input) - n;
+  InputBytes bytes;
+  open_input_bytes(bytes, "kavomi.sis");
+  read_input_bytes(bytes, e.text_offset, n, e.text_bytes + 1, n);
+  close_input_bytes(bytes);
+  e.stage = ExplainStage::computing;
+  compute(e.job);
+  e.stage = ExplainStage::computed;
+}
 
-  compute(job);
-  open_explanation(explanation, "kavomi.explain", "kavomi");
-  put_read();
-  for (int k = 0; k <= job.text.length; k++) {
-    const PositionEntry& at = job.text.positions[k];
-    begin_line(explanation, "position");
-    put(explanation, k);
-    put(explanation, at.reached ? 1 : 0);
-    put(explanation, at.reached ? at.min_cost : 0);
-    put(explanation, at.reached ? at.max_cost : 0);
-    end_line(explanation);
+FaultPlace kavomi_fault(const KavomiExplanation& e, int code) {
+  if (e.stage != ExplainStage::reading) return FaultPlace{};
+  // A byte past the position table stops the run once it is read.
+  if (code == error_outside_limits) return last_byte_place(e.log);
+  return reading_fault(e.log, code);
+}
+
+bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
+  if (e.stage != ExplainStage::computed) return false;
+  const KavomiJob& job = e.job;
+  const int n = job.text.length;
+  int word_count = 0;
+  int cut_count = 0;
+  bool unreached = false;
+  TextWord cannot{0, 0, -1};
+  TextWord word;
+  for (int k = 1; next_word(e, k, word);) {
+    word_count++;
+    cut_count += word.state == 1 ? 1 : 0;
+    unreached = unreached || word.state == 2;
+    if (word.state == 0 && cannot.state == -1) cannot = word;
   }
-  put_words();
-  begin_line(explanation, "result");
-  put(explanation, job.result);
-  end_line(explanation);
-  close_explanation(explanation, "computed");
+  add(words, "kavomi read the costs ");
+  add_and_list(words, pattern_count, [&job](Words& w, int p) {
+    const PatternEntry& pattern = job.patterns.rows[p + 1];
+    add_bytes(w, pattern.shape.text, pattern.shape.length);
+    add(w, " ");
+    add_signed(w, pattern.cost);
+  });
+  add(words, " and a text of ");
+  add_plural(words, n, "byte");
+  add(words, " holding ");
+  add_plural(words, word_count, "word");
+  add(words, ". ");
+  if (cannot.state == 0) {
+    add(words, "The word ");
+    add_word_text(words, e, cannot);
+    add(words, cannot.first == cannot.last ? " (byte " : " (bytes ");
+    add_number(words, cannot.first);
+    if (cannot.first != cannot.last) {
+      add(words, " to ");
+      add_number(words, cannot.last);
+    }
+    add(words,
+        ") cannot be cut into pieces of the six shapes, so the text has no "
+        "complete cover and kavomi.val holds ");
+    add_number(words, job.result);
+    add(words, unreached ? "; the words after it are never reached." : ".");
+    return true;
+  }
+  const int said = cut_count < 4 ? cut_count : 4;
+  int told = 0;
+  Cut cheapest_cut;
+  Cut dearest_cut;
+  for (int k = 1; told < said && next_word(e, k, word);) {
+    if (word.state != 1) continue;
+    if (told > 0) add(words, "; ");
+    trace_cut(job, word, true, cheapest_cut);
+    trace_cut(job, word, false, dearest_cut);
+    add_word_text(words, e, word);
+    add(words, " is cut ");
+    add_cut_words(words, e, cheapest_cut);
+    if (same_cut(cheapest_cut, dearest_cut)) {
+      add(words, " either way");
+    } else {
+      add(words, " at the least and ");
+      add_cut_words(words, e, dearest_cut);
+      add(words, " at the most");
+    }
+    told++;
+  }
+  if (said > 0) {
+    if (cut_count > said) {
+      add(words, "; and ");
+      add_number(words, cut_count - said);
+      add(words, " more words");
+    }
+    add(words, ". ");
+  }
+  const PositionEntry& end = job.text.positions[n];
+  add(words, "At the end the cheapest total is ");
+  add_number(words, end.reached ? end.min_cost : 0);
+  add(words, " and the dearest ");
+  add_number(words, end.reached ? end.max_cost : 0);
+  add(words, ", so kavomi.val holds their difference, ");
+  add_number(words, job.result);
+  add(words, ".");
+  return true;
+}
+
+// The entry: the steps on a static record, and the file written when the
+// run ends, from its stop for one that stops.
+#ifndef TOOL_JOB_ONLY
+namespace {
+
+Char class_letter(Char letter_class) {
+  return letter_class == other_class ? '.' : letter_class;
+}
+
+void put_cut(TaskOutput& out, const Cut& cut, const char* keyword) {
+  for (int k = 0; k < cut.count; k++) {
+    begin_line(out, keyword);
+    put(out, cut.starts[k]);
+    put(out, cut.patterns[k]);
+    end_line(out);
+  }
+}
+
+void put_lines(TaskOutput& out, const KavomiExplanation& e) {
+  const KavomiJob& job = e.job;
+  for (int p = 1; p <= pattern_count; p++) {
+    const PatternEntry& pattern = job.patterns.rows[p];
+    begin_line(out, "cost");
+    put(out, p);
+    put_text(out, pattern.shape.text, pattern.shape.length);
+    put(out, pattern.cost);
+    end_line(out);
+  }
+  const int n = job.text.length;
+  begin_line(out, "text");
+  put(out, n);
+  end_line(out);
+  begin_line(out, "bytes");
+  for (int k = 1; k <= n; k++) put(out, e.text_bytes[k]);
+  end_line(out);
+  begin_line(out, "classes");
+  put(out, n);
+  write_char(out, ' ');
+  for (int k = 1; k <= n; k++) {
+    write_char(out, class_letter(job.text.positions[k].letter_class));
+  }
+  end_line(out);
+  for (int p = 1; p <= pattern_count; p++) {
+    const FieldSpan& field = e.fields[p - 1];
+    put_span(out, "cost", p, field.first.offset, field.length);
+  }
+  put_span(out, "text", 1, e.text_offset, n);
+  if (e.stage != ExplainStage::computed) return;
+  for (int k = 0; k <= n; k++) {
+    const PositionEntry& at = job.text.positions[k];
+    begin_line(out, "position");
+    put(out, k);
+    put(out, at.reached ? 1 : 0);
+    put(out, at.reached ? at.min_cost : 0);
+    put(out, at.reached ? at.max_cost : 0);
+    end_line(out);
+  }
+  TextWord word;
+  Cut cheapest_cut;
+  Cut dearest_cut;
+  for (int k = 1; next_word(e, k, word);) {
+    begin_line(out, "word");
+    put(out, word.first);
+    put(out, word.last);
+    put(out, word.state);
+    end_line(out);
+    if (word.state == 1) {
+      trace_cut(job, word, true, cheapest_cut);
+      trace_cut(job, word, false, dearest_cut);
+      put_cut(out, cheapest_cut, "cheapest");
+      put_cut(out, dearest_cut, "dearest");
+    }
+  }
+  int number = 1;
+  for (int k = 1; next_word(e, k, word); number++) {
+    put_span(out, "word", number, e.text_offset + word.first - 1,
+             word.last - word.first + 1);
+  }
+  begin_line(out, "result");
+  put(out, job.result);
+  end_line(out);
+}
+
+KavomiExplanation explanation;  // zero, as every table is when a run starts
+TaskOutput file;
+Words words;
+
+void write_file(int code) {
+  write_explanation<KavomiExplanation, put_lines, kavomi_sentence,
+                    kavomi_fault>(file, words, "kavomi.explain", "kavomi",
+                                  "kavomi.sis", explanation, explanation.stage,
+                                  code);
+}
+
+}  // namespace
+
+void explain_stopped(int code) { write_file(code); }
+
+int main() {
+  kavomi_explain(explanation);
+  write_file(0);
   return 0;
 }
+#endif

@@ -1,7 +1,7 @@
-// kintra's explain entry: kintra's own steps on "kintra.sis", and what they
-// computed written to "kintra.explain" (taskio/explain_file.h) for the
-// page's Explain view, in place of "kintra.val".  It stops where kintra
-// stops, with the same failure line and status.
+// kintra's explain entry: kintra's own steps on "kintra.sis" (explain.h),
+// and what they computed written to "kintra.explain" (taskio/explain_file.h)
+// for the page's Explain view, in place of "kintra.val".  It stops where
+// kintra stops, with the same failure line and status.
 //
 // Once read:
 //   count N                          as read; 0 or less is no records
@@ -9,37 +9,55 @@
 //                                    that find_record gives for PARENT, 0
 //                                    when it finds none, and 0 for record 1,
 //                                    whose parent is never looked up
+//   span count 1 OFFSET LENGTH       the count's field
+//   span record I OFFSET LENGTH      record I's fields, from its id's first
+//                                    byte to its owner's last
+//   sentence TEXT                    the words under the picture of the
+//                                    records, when the run stopped while
+//                                    computing
 // Once computed, the count and:
 //   record I ID PARENT OWNER FOUND HEAD LINE
 //                                    HEAD as the head pass left it (1: none)
 //                                    and LINE the listing's line the record
 //                                    stands on, 1 up, or 0 for none
+//   span count, span record          as above
 //   heads H                          the first line of kintra.val
 //   line L OWNER CODE...             its other lines, L from 1
+//   sentence TEXT                    the words under the picture of the
+//                                    lines
+// A count past the table stops the run at the count; a parent that is not
+// found, at that parent id; an owner code outside the owner tables, at that
+// owner: a head's, 1 to 10000, or a listed record's, 0 to 10000.
 
-#include "kintra/job.h"
+#include "kintra/explain.h"
+
 #include "kintra/link_table.h"
 #include "taskio/explain_file.h"
 
 namespace {
 
-KintraJob job;  // zero, as every table is when the program starts
-TaskOutput explanation;
+// Record i's fields: its parent id and owner (and id_field, below, its id).
+const FieldSpan& parent_field(const KintraExplanation& e, int i) {
+  const int field = 3 * i - 1;
+  return e.fields[field];
+}
+const FieldSpan& owner_field(const KintraExplanation& e, int i) {
+  const int field = 3 * i;
+  return e.fields[field];
+}
 
-// What find_record gives for each record's parent.
-Integer found[max_records + 1];
-
-void find_parents() {
-  if (job.table.count < 2) return;  // record 1's parent is never looked up
-  for (Integer i = 2; i <= job.table.count; i++) {
-    found[i] = find_record(job.table, job.table.items[i].parent_id);
+void find_parents(KintraExplanation& e) {
+  const LinkTable& table = e.job.table;
+  if (table.count < 2) return;  // record 1's parent is never looked up
+  for (Integer i = 2; i <= table.count; i++) {
+    e.found[i] = find_record(table, table.items[i].parent_id);
   }
 }
 
 // The listing's line that record k stands on, 1 up, or 0: that of the
 // owner of its head (of record 1 when it has none), when that owner has a
 // line.  The lines stand in ascending order of their owners.
-int line_of(Integer k) {
+int line_of(const KintraJob& job, Integer k) {
   const Integer owner = job.table.items[job.table.items[k].head].owner;
   int lo = 0;
   int hi = job.listing.line_count - 1;
@@ -56,51 +74,218 @@ int line_of(Integer k) {
   return 0;
 }
 
-void put_records(bool computed) {
-  begin_line(explanation, "count");
-  put(explanation, job.table.count);
-  end_line(explanation);
-  for (Integer i = 1; i <= job.table.count; i++) {
-    const LinkRecord& record = job.table.items[i];
-    begin_line(explanation, "record");
-    put(explanation, i);
-    put(explanation, record.id);
-    put(explanation, record.parent_id);
-    put(explanation, record.owner);
-    put(explanation, found[i]);
-    if (computed) {
-      put(explanation, record.head);
-      put(explanation, line_of(i));
-    }
-    end_line(explanation);
+// The record whose owner code stopped compute(), whose passes stop at the
+// first code outside their tables.  Preconditions: link_heads succeeded.
+int owner_outside(const KintraJob& job) {
+  const LinkTable& table = job.table;
+  // mark_head_owners: the owner of a head, 1 to max_owner.
+  for (Integer i = 1; i <= table.count; i++) {
+    const Integer head = table.items[i].head;
+    if (head <= no_head) continue;
+    const Integer owner = table.items[head].owner;
+    if (owner < 1 || owner > max_owner) return head;
+  }
+  // list_owners: the owner of a record on a line, 0 to max_owner.
+  for (Integer k = 1; k <= table.count; k++) {
+    const Integer owner = table.items[k].owner;
+    if (line_of(job, k) != 0 && (owner < 0 || owner > max_owner)) return k;
+  }
+  return 0;
+}
+
+// Of the first five lines, in words: "2 9": a head of owner 2 with 9 under
+// it.
+void add_said_line(Words& words, const KintraExplanation& e, int l) {
+  const KintraJob& job = e.job;
+  const OwnerLine& line = job.listing.lines[l];
+  // The heads of the records on the line: each record stands on the line
+  // of its head's owner.
+  int heads = 0;
+  for (Integer h = 1; h <= job.table.count; h++) {
+    if (e.is_head[h] && job.table.items[h].owner == line.owner) heads++;
+  }
+  const Integer* codes = job.listing.codes + line.first;
+  const int code_count = line.end - line.first;
+  add(words, "\"");
+  add_signed(words, line.owner);
+  for (int c = 0; c < code_count; c++) {
+    add(words, " ");
+    add_signed(words, codes[c]);
+  }
+  add(words, "\": ");
+  if (heads > 0) {
+    add_plural(words, heads, "head");
+    add(words, " of owner ");
+  } else {
+    add(words, "owner ");
+  }
+  add_signed(words, line.owner);
+  if (code_count > 0) {
+    add(words, " with ");
+    add_and_list(words, code_count,
+                 [codes](Words& w, int c) { add_signed(w, codes[c]); });
+    add(words, heads == 1 ? " under it" : " under them");
   }
 }
 
 }  // namespace
 
-int main() {
-  read_input(job);
-  find_parents();
-  open_explanation(explanation, "kintra.explain", "kintra");
-  put_records(false);
-  close_explanation(explanation, "read");
+void kintra_explain(KintraExplanation& e) {
+  attach_read_log(e.job.input, e.log, e.fields, 1 + 3 * max_records);
+  read_input(e.job);
+  find_parents(e);
+  e.stage = ExplainStage::computing;
+  compute(e.job);
+  for (Integer i = 1; i <= e.job.table.count; i++) {
+    const Integer head = e.job.table.items[i].head;
+    if (head > no_head) e.is_head[head] = true;
+  }
+  e.stage = ExplainStage::computed;
+}
 
-  compute(job);
-  open_explanation(explanation, "kintra.explain", "kintra");
-  put_records(true);
-  begin_line(explanation, "heads");
-  put(explanation, job.head_owners.count);
-  end_line(explanation);
+FaultPlace kintra_fault(const KintraExplanation& e, int code) {
+  if (e.stage == ExplainStage::reading) {
+    // Reading stops past the number fields only at a count past the table.
+    if (code == error_outside_limits) return field_place(e.log.last_field);
+    return reading_fault(e.log, code);
+  }
+  if (e.stage != ExplainStage::computing) return FaultPlace{};
+  // link_heads stops at the first record whose parent it misses, leaving
+  // its head and those after it 0; every head it sets is 1 or more.
+  const LinkTable& table = e.job.table;
+  for (Integer i = 2; i <= table.count; i++) {
+    if (table.items[i].head == 0) return field_place(parent_field(e, i));
+  }
+  const int k = owner_outside(e.job);
+  return k == 0 ? FaultPlace{} : field_place(owner_field(e, k));
+}
+
+bool kintra_sentence(const KintraExplanation& e, Words& words) {
+  const KintraJob& job = e.job;
+  const Integer count = job.table.count;
+  if (e.stage != ExplainStage::computed) {
+    if (count < 1) return false;
+    add(words, "The ");
+    add_plural(words, count, "record");
+    add(words,
+        " as kintra read them, each under the record its parent search "
+        "found; no heads were given.");
+    return true;
+  }
+  add(words, "kintra read ");
+  if (count <= 0) {
+    add(words, "a count of ");
+    add_signed(words, count);
+    add(words, ", so no records");
+  } else {
+    add_plural(words, count, "record");
+  }
+  int with_head = 0;
+  for (Integer i = 1; i <= count; i++) {
+    with_head += job.table.items[i].head > no_head ? 1 : 0;
+  }
+  add(words, " and gave each a head by following its parent link once: ");
+  add_plural(words, with_head, "record");
+  add(words, with_head == 1 ? " has one. " : " have one. ");
+  const Integer heads = job.head_owners.count;
+  if (heads == 0) {
+    add(words, "No record has a head, so kintra.val holds the one line 0.");
+    return true;
+  }
+  add_plural(words, heads, "owner");
+  add(words, heads == 1 ? " owns" : " own");
+  add(words, " heads, so kintra.val begins with ");
+  add_number(words, heads);
+  add(words, ", then a line for each: ");
+  const int lines = job.listing.line_count;
+  const int said = lines < 5 ? lines : 5;
+  for (int l = 0; l < said; l++) {
+    if (l > 0) add(words, "; ");
+    add_said_line(words, e, l);
+  }
+  if (lines > said) {
+    add(words, "; and ");
+    add_number(words, lines - said);
+    add(words, " more lines");
+  }
+  add(words,
+      ". Under each line stand its heads and the records under them, each "
+      "record's owner code boxed where the line lists it.");
+  return true;
+}
+
+// The entry: the steps on a static record, and the file written when the
+// run ends, from its stop for one that stops.
+#ifndef TOOL_JOB_ONLY
+namespace {
+
+// Record i's id field.
+const FieldSpan& id_field(const KintraExplanation& e, int i) {
+  const int field = 3 * i - 2;
+  return e.fields[field];
+}
+
+void put_lines(TaskOutput& out, const KintraExplanation& e) {
+  const KintraJob& job = e.job;
+  const bool computed = e.stage == ExplainStage::computed;
+  begin_line(out, "count");
+  put(out, job.table.count);
+  end_line(out);
+  for (Integer i = 1; i <= job.table.count; i++) {
+    const LinkRecord& record = job.table.items[i];
+    begin_line(out, "record");
+    put(out, i);
+    put(out, record.id);
+    put(out, record.parent_id);
+    put(out, record.owner);
+    put(out, e.found[i]);
+    if (computed) {
+      put(out, record.head);
+      put(out, line_of(job, i));
+    }
+    end_line(out);
+  }
+  put_span(out, "count", 1, e.fields[0].first.offset, e.fields[0].length);
+  for (Integer i = 1; i <= job.table.count; i++) {
+    const int64_t first = id_field(e, i).first.offset;
+    const FieldSpan& owner = owner_field(e, i);
+    put_span(out, "record", i, first,
+             owner.first.offset + owner.length - first);
+  }
+  if (!computed) return;
+  begin_line(out, "heads");
+  put(out, job.head_owners.count);
+  end_line(out);
   for (Integer l = 0; l < job.listing.line_count; l++) {
     const OwnerLine& line = job.listing.lines[l];
-    begin_line(explanation, "line");
-    put(explanation, l + 1);
-    put(explanation, line.owner);
+    begin_line(out, "line");
+    put(out, l + 1);
+    put(out, line.owner);
     for (Integer c = line.first; c < line.end; c++) {
-      put(explanation, job.listing.codes[c]);
+      put(out, job.listing.codes[c]);
     }
-    end_line(explanation);
+    end_line(out);
   }
-  close_explanation(explanation, "computed");
+}
+
+KintraExplanation explanation;  // zero, as every table is when a run starts
+TaskOutput file;
+Words words;
+
+void write_file(int code) {
+  write_explanation<KintraExplanation, put_lines, kintra_sentence,
+                    kintra_fault>(file, words, "kintra.explain", "kintra",
+                                  "kintra.sis", explanation, explanation.stage,
+                                  code);
+}
+
+}  // namespace
+
+void explain_stopped(int code) { write_file(code); }
+
+int main() {
+  kintra_explain(explanation);
+  write_file(0);
   return 0;
 }
+#endif

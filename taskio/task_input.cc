@@ -9,8 +9,19 @@
 
 #include "taskio/binary_mode.h"
 #include "taskio/job.h"
+#include "taskio/read_log.h"
 
 namespace {
+
+// The explain entries and the runner build this file with TASKIO_READ_LOG,
+// the programs without: the code for a TaskInput with a read log attached
+// (taskio/read_log.h) is then left out of the programs whole, so that it
+// costs them nothing.
+#ifdef TASKIO_READ_LOG
+constexpr bool keeps_read_log = true;
+#else
+constexpr bool keeps_read_log = false;
+#endif
 
 constexpr int max_token_length = 32;  // bytes of a token that are converted
 
@@ -56,6 +67,9 @@ bool convert_token(const Char* token, int length, Longint& value) {
 }  // namespace
 
 bool fill_buffer(TaskInput& in, Where where) {
+  if constexpr (keeps_read_log) {
+    if (in.logged) return hand_out_byte(in, where);
+  }
   if (in.at_end) return false;
   const ssize_t n = read(in.fd, in.buffer, block_size);
   if (n < 0) run_error(os_error_code(errno), where);
@@ -77,23 +91,34 @@ void open_input(TaskInput& in, const char* name, Where where) {
   in.position = 0;
   in.buffer[0] = ctrl_z;
   in.at_end = false;
+  if constexpr (keeps_read_log) {
+    if (in.logged) attached_log(in)->opened = true;
+  }
 }
 
 Longint read_int_any(TaskInput& in, Where where) {
   // Skip blanks other than Ctrl-Z, refilling only at the end of the buffer,
   // where the Ctrl-Z behind the bytes stops the scan.
   for (;;) {
-    if (!has_byte(in, where)) return 0;
+    if (!has_byte(in, where)) {
+      if constexpr (keeps_read_log) note_no_field(in);
+      return 0;
+    }
     const Char* const buffer = in.buffer;
     int p = in.position;
     while (buffer[p] <= 0x20 && buffer[p] != ctrl_z) p++;
     in.position = p;
     if (p < in.count) break;
   }
-  if (in.buffer[in.position] == ctrl_z) return 0;
+  if (in.buffer[in.position] == ctrl_z) {
+    if constexpr (keeps_read_log) note_no_field(in);
+    return 0;
+  }
 
   // Collect the token up to the next blank; only its first bytes count.  A
   // Ctrl-Z is a blank, so the one behind the bytes stops the scan too.
+  InputPlace first{};
+  if constexpr (keeps_read_log) first = reading_place(in);
   Char token[max_token_length];
   int length = 0;
   for (;;) {
@@ -105,6 +130,9 @@ Longint read_int_any(TaskInput& in, Where where) {
     in.position = p;
     if (p < in.count || !fill_buffer(in, where)) break;
   }
+  // Noted before it is converted, so that a field that stops the run is
+  // the last one noted.
+  if constexpr (keeps_read_log) note_field_read(in, first, token, length);
   Longint value = 0;
   if (!convert_token(token, length, value)) {
     run_error(error_invalid_number, where);
@@ -120,6 +148,12 @@ int read_run(TaskInput& in, const CharSet& members, Char* to, int room,
   // Unless the set holds Ctrl-Z, the one behind the bytes of the buffer
   // ends the scan by itself.
   const bool stops_at_end = !in_set(set, ctrl_z);
+  InputPlace first{};
+  if constexpr (keeps_read_log) {
+    // Its first byte, handed out here if it was not yet.
+    if (in.logged) has_byte(in, where);
+    first = reading_place(in);
+  }
   int stored = 0;
   while (has_byte(in, where)) {
     const Char* const first = in.buffer + in.position;
@@ -137,6 +171,7 @@ int read_run(TaskInput& in, const CharSet& members, Char* to, int room,
     in.position += taken;
     if (p < end) break;
   }
+  if constexpr (keeps_read_log) note_field_read(in, first, to, stored);
   return stored;
 }
 

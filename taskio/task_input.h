@@ -24,6 +24,10 @@ struct TaskInput {
   int count;     // bytes in buffer, 0 to block_size; buffer[count] is Ctrl-Z
   int position;  // next unread byte in buffer, 0 to count
   bool at_end;   // the file has no more bytes to give
+  // An explain entry keeps a read log of what its tool reads from here
+  // (taskio/read_log.h); false in every other run, and read only by the
+  // build made for the entries.  open_input leaves it as it is.
+  bool logged;
 };
 
 // Opens the existing file `name` for reading.  A missing file stops the run

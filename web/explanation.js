@@ -125,6 +125,28 @@ function read_tulsen_words(lines) {
   return r;
 }
 
+// Words of the file, UTF-8 to the end of their line (a sentence, the
+// located line), as the String of their Latin-1 fields joined again.
+const words = (fields) => new TextDecoder().decode(Uint8Array.from(fields.join(" "), (c) => c.charCodeAt(0)));
+
+// The lines every entry writes: the input bytes each value came from, the
+// sentence under the picture, and where a run that stopped found its fault.
+function read_common(lines, record) {
+  record.spans = {};
+  for (const [key, ...f] of lines) {
+    if (key === "span") {
+      const [index, offset, length] = numbers(f.slice(1));
+      (record.spans[f[0]] ??= [])[index] = { offset, length };
+    } else if (key === "sentence") record.sentence = words(f);
+    else if (key === "fault") {
+      const [status, offset, line, column, length] = numbers(f);
+      record.fault = { status, offset, line, column, length, bytes: [] };
+    } else if (key === "fault_bytes") record.fault.bytes = numbers(f);
+    else if (key === "located") record.located = words(f);
+  }
+  return record;
+}
+
 const readers = {
   brisel: read_brisel,
   gorlin: read_gorlin,
@@ -134,17 +156,20 @@ const readers = {
   tulsen_words: read_tulsen_words,
 };
 
-// The record of an explanation file of `tool`: the tool's values, and
-// `computed`, false when the run stopped after reading (the file then
-// holds what reading gave).  Throws on a file that is not an explanation
-// of that tool.
+// The record of an explanation file of `tool`: the tool's values, `read`,
+// false when the run stopped while reading (the file then holds only where
+// it stopped), and `computed`, false when it stopped after reading (the
+// file then holds what reading gave); spans, and for a stop, fault and
+// located.  Throws on a file that is not an explanation of that tool.
 export function read_explanation(tool, bytes) {
   const lines = file_lines(bytes);
   const head = lines[0]?.join(" ");
   if (head !== `explain ${tool}`) throw new Error(`the explanation begins "${head}", not "explain ${tool}"`);
   const end = lines.at(-1).join(" ");
-  if (end !== "end read" && end !== "end computed") throw new Error(`the explanation ends "${end}"`);
-  const record = readers[tool](lines.slice(1, -1));
+  if (end !== "end read" && end !== "end computed" && end !== "end reading") throw new Error(`the explanation ends "${end}"`);
+  const body = lines.slice(1, -1);
+  const record = read_common(body, end === "end reading" ? {} : readers[tool](body));
+  record.read = end !== "end reading";
   record.computed = end === "end computed";
   return record;
 }

@@ -1,8 +1,9 @@
 // Draws the Explain view: for a tool's explanation record (explanation.js),
 // pictures in SVG, each with a sentence in words that is also its text
-// alternative.  Every value drawn or said is one of the record's, so one
-// the tool computed; this module only lays them out, in classes that
-// sisval.css colours.  The figures that hold the tool's result carry it in
+// alternative; the first picture's is the record's, which the tool's explain
+// entry wrote, as `sisval explain` says it.  Every value drawn or said is
+// one of the record's, so one the tool computed; this module only lays them
+// out, in classes that sisval.css colours.  The figures that hold the tool's result carry it in
 // elements marked data-total, with the full value in data-value, so the
 // page's test can read back what the picture says.  Nothing here knows of
 // the page beyond the width it is given.
@@ -87,16 +88,6 @@ function paragraph(g, x, y, text, room, cls, step = 17) {
 }
 
 const plural = (n, one, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
-// A list in words: "a", "a and b", "a, b and c".
-function and_list(items) {
-  if (items.length <= 1) return items.join("");
-  return `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`;
-}
-// The first `most` items in words, and how many more there are.
-function some_of(items, most) {
-  if (items.length <= most) return and_list(items);
-  return `${items.slice(0, most).join(", ")} and ${items.length - most} more`;
-}
 const minus = (n) => String(n).replace("-", "\u2212");
 
 // --- brisel: the day counts, and the calendar of the months they fall in
@@ -204,21 +195,7 @@ function brisel_pictures(r, width) {
     y += 8;
   }
   const svg = picture(width, y, g);
-  const lowering =
-    r.remainder === 0
-      ? `which is a multiple of 7, so it stays`
-      : r.remainder > 0
-        ? `which leaves ${r.remainder} when divided by 7, so it is lowered by ${r.remainder} to day ${minus(r.sunday)}`
-        : `whose remainder by 7 is ${minus(r.remainder)}, as it takes the count's sign, so it is raised by ${-r.remainder} to day ${minus(r.sunday)}`;
-  const sentence =
-    `brisel read ${date_line(r.date)} and counted it as day ${minus(r.count)} from 31 December 1899` +
-    (counted_other ? `, the day ${date_words(r.counted)}` : "") +
-    `, ${lowering}. ` +
-    (r.sunday >= 0 ? `Day 0 is a Sunday, so every multiple of 7 from it is one: ` : `That count, below day 0, is no calendar date: `) +
-    `day ${minus(r.sunday)} is ${date_words(r.result)}, and brisel.val holds ${date_line(r.result)}.` +
-    (r.calendars.length > 0
-      ? ` The calendar shows ${and_list(r.calendars.map((c) => `${month_names[c.month - 1]} ${c.year}`))}, weeks from Sunday, the day counted outlined and the Sunday filled.`
-      : "");
+  const sentence = r.sentence;
   return { figures: [{ name: "calendar", title: "The day counts and the calendar", svg, sentence }], notes };
 }
 
@@ -300,18 +277,7 @@ function gorlin_pictures(r, width) {
   sum_line("denominator", row === null ? "denominator, no row" : `denominator, 0 to ${r.draws}`, r.row_sum);
   y += 8;
   const svg = picture(width, y, g);
-  const counts = shown.map((v, j) => `${minus(v)} with ${j} ${j === 1 ? "hit" : "hits"}${wrapped[j] ? " (wrapped)" : ""}`);
-  const wraps = shown.filter((_, j) => wrapped[j]).length;
-  const sentence =
-    (row === null
-      ? `gorlin read ${r.draws} draws, below 0: it builds row 0 alone and both sums add nothing. `
-      : `Row ${r.draws} of gorlin's table counts the sequences of ${r.draws} draws among ${r.outcomes} outcomes by how often the marked outcome shows: ${some_of(counts, 11)}. ` +
-        (wraps > 0 ? `${plural(wraps, "count")} passed 32 bits on the way and ${wraps === 1 ? "is" : "are"} kept wrapped, as gorlin keeps them. ` : "")) +
-    (range
-      ? `The numerator adds the counts of ${r.hits_from} to ${r.hits_to} hits, the shaded bars: ${minus(r.range_sum.value)}. `
-      : `The range ${r.hits_from} to ${r.hits_to} is empty, so the numerator is ${minus(r.range_sum.value)}. `) +
-    `The denominator adds ${row === null ? "nothing" : "every count of the row"}: ${minus(r.row_sum.value)}. ` +
-    `gorlin.val holds ${r.range_sum.value}/${r.row_sum.value}.`;
+  const sentence = r.sentence;
   return { figures: [{ name: "bars", title: "The counts of the row, the range shaded", svg, sentence }], notes };
 }
 
@@ -435,40 +401,7 @@ function kavomi_pictures(r, width) {
   }
   y += 10;
   const svg = picture(width, y, g);
-  const text_of = (w) => String.fromCharCode(...r.bytes.slice(w.first - 1, w.last));
-  // A cut in words: its pieces, or for a long one how many of each shape.
-  const cut_of = (pieces) => {
-    if (pieces.length <= 6) {
-      return pieces
-        .map((piece) => {
-          const p = r.patterns[piece.pattern];
-          return `${String.fromCharCode(...r.bytes.slice(piece.first - 1, piece.first - 1 + p.shape.length))} (${p.shape} ${minus(p.cost)})`;
-        })
-        .join(", ");
-    }
-    const shapes = r.patterns.slice(1).map((p, i) => [p, pieces.filter((piece) => piece.pattern === i + 1).length]);
-    return `into ${pieces.length} pieces, ${and_list(shapes.filter(([, k]) => k > 0).map(([p, k]) => `${k} of ${p.shape} ${minus(p.cost)}`))}`;
-  };
-  const cannot = r.words.find((w) => w.state === "cannot");
-  const cut_words = r.words.filter((w) => w.state === "cut");
-  const said = cut_words.slice(0, 4).map((w) => {
-    const same = w.cheapest.length === w.dearest.length && w.cheapest.every((p, i) => p.first === w.dearest[i].first && p.pattern === w.dearest[i].pattern);
-    return same
-      ? `"${cut_to(text_of(w), 200)}" is cut ${cut_of(w.cheapest)} either way`
-      : `"${cut_to(text_of(w), 200)}" is cut ${cut_of(w.cheapest)} at the least and ${cut_of(w.dearest)} at the most`;
-  });
-  const costs = r.patterns.slice(1).map((p) => `${p.shape} ${minus(p.cost)}`);
-  let sentence =
-    `kavomi read the costs ${and_list(costs)} and a text of ${plural(n, "byte")} holding ${plural(r.words.length, "word")}. `;
-  if (cannot !== undefined) {
-    sentence +=
-      `The word "${cut_to(text_of(cannot), 200)}" (${cannot.first === cannot.last ? `byte ${cannot.first}` : `bytes ${cannot.first} to ${cannot.last}`}) cannot be cut into pieces of the six shapes, ` +
-      `so the text has no complete cover and kavomi.val holds ${r.result}` +
-      (r.words.some((w) => w.state === "unreached") ? "; the words after it are never reached." : ".");
-  } else {
-    if (said.length > 0) sentence += `${said.join("; ")}${cut_words.length > said.length ? `; and ${cut_words.length - said.length} more words` : ""}. `;
-    sentence += `At the end the cheapest total is ${end.min} and the dearest ${end.max}, so kavomi.val holds their difference, ${r.result}.`;
-  }
+  const sentence = r.sentence;
   return { figures: [{ name: "cuts", title: "The cuts of the words", svg, sentence }], notes };
 }
 
@@ -610,7 +543,7 @@ function kintra_pictures(r, width) {
       "The records as read",
       "records",
       width,
-      `The ${plural(records.length, "record")} as kintra read them, each under the record its parent search found; no heads were given.`,
+      r.sentence,
     );
     return { figures: [figure], notes };
   }
@@ -687,24 +620,7 @@ function kintra_pictures(r, width) {
   y = draw_lines(g, y, 1, shown_end, width);
   y += 12;
   const rest = records.filter((rec) => rec.line === 0).map((rec) => rec.index);
-  const heads_of = (line) => [...new Set(records.filter((rec) => rec.line === line && rec.head > 1).map((rec) => rec.head))];
-  const said = lines.slice(0, 5).map((line, l) => {
-    const h = heads_of(l + 1);
-    const text = [line.owner, ...line.codes].map(minus).join(" ");
-    return (
-      `"${text}": ${h.length > 0 ? `${plural(h.length, "head")} of owner ${minus(line.owner)}` : `owner ${minus(line.owner)}`}` +
-      (line.codes.length > 0 ? ` with ${and_list(line.codes.map(minus))} under ${h.length === 1 ? "it" : "them"}` : "")
-    );
-  });
-  const with_head = records.filter((rec) => rec.head > 1).length;
-  const sentence =
-    `kintra read ${count_words} and gave each a head by following its parent link once: ` +
-    `${plural(with_head, "record")} ${with_head === 1 ? "has" : "have"} one. ` +
-    (r.heads === 0
-      ? "No record has a head, so kintra.val holds the one line 0."
-      : `${plural(r.heads, "owner")} ${r.heads === 1 ? "owns" : "own"} heads, so kintra.val begins with ${r.heads}, then a line for each: ${said.join("; ")}` +
-        `${lines.length > said.length ? `; and ${lines.length - said.length} more lines` : ""}. ` +
-        "Under each line stand its heads and the records under them, each record's owner code boxed where the line lists it.");
+  const sentence = r.sentence;
   const figures = [{ name: "lines", title: "The lines, their heads and the records under them", svg: picture(width, y, g), sentence }];
   const folded = [];
   if (shown_end < r.lines.length) {
@@ -803,10 +719,7 @@ function tulsen_letters_pictures(r, width) {
   const set_text = (letters_) => `{${[...letters_].join(",")}}`;
   const result_text = set_text(r.result);
   const svg = set_table(width, rows, r.operator, (v) => (v ? "\u2713" : ""), result_text);
-  const sentence =
-    `tulsen_letters read the first set ${set_text(r.first)} and the second ${set_text(r.second)}, ` +
-    `every letter at most once. The operation is ${operator_words(r.operator)}. ` +
-    `The table has a row for each letter of either set, a tick where a set holds it; tulsen.val holds ${result_text}.`;
+  const sentence = r.sentence;
   return { figures: [{ name: "sets", title: "The two sets and the result, letter by letter", svg, sentence }], notes: [] };
 }
 
@@ -823,22 +736,7 @@ function tulsen_words_pictures(r, width) {
   const rows = r.rows.map((row) => ({ ...row, result: r.computed ? row.result : 0 }));
   const result_text = r.computed ? set_text("result") : "";
   const svg = set_table(width, rows, r.operator, (v) => (v === 0 ? "" : String(v)), r.computed ? result_text : null);
-  const sentence =
-    `tulsen_words read a first set of ${plural(r.sets.first, "element")} and a second of ${plural(r.sets.second, "element")}, ` +
-    `sorted, with repeated words kept: the table has a row for each word, ${plural(r.rows.length, "word")}, and how many times each set holds it. ` +
-    `The operation is ${operator_words(r.operator)}` +
-    (r.operator.operation === "union"
-      ? ", a word as often as the set that holds it most"
-      : r.operator.operation === "difference"
-        ? ", a word as often as the first holds it more than the second"
-        : r.operator.operation === "intersection"
-          ? ", a word as often as the set that holds it least"
-          : "") +
-    (!r.computed
-      ? "."
-      : result_text.length <= 240
-        ? `. tulsen.val holds ${result_text}.`
-        : `. tulsen.val holds the ${plural(r.sets.result, "element")} of the result column, ${result_text.length} bytes and CR LF.`);
+  const sentence = r.sentence;
   return { figures: [{ name: "sets", title: "The two sets and the result, word by word", svg, sentence }], notes };
 }
 

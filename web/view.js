@@ -254,7 +254,7 @@ function explain_stop(p, shown) {
   const { result, record } = shown.explain;
   const line = bytes_text(result.stdout).replace(/\r?\n$/, "");
   const where =
-    record === null
+    record === null || !record.read
       ? `${p.name} stopped while reading ${p.input}, so there is nothing it computed to draw.`
       : `${p.name} read ${p.input} and stopped before it wrote ${p.output}; below is what it read.`;
   return `${where} ${line} ${explain_failure(line, result.status)}`;
@@ -313,7 +313,7 @@ function explain_parts(shown, width, every_fold = false) {
     );
   } else {
     if (ex.result.status !== 0) say(explain_stop(p, shown), "explain-stop");
-    if (ex.record !== null) {
+    if (ex.record !== null && ex.record.read) {
       const drawn = explanation_pictures(p.name, ex.record, width);
       for (const text of drawn.notes) say(text);
       for (const figure of drawn.figures) parts.push(draw_figure(p, figure));

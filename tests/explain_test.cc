@@ -1,0 +1,531 @@
+// The explain entries (NAME_explain) and sisval explain's side
+// (runner/explain.h) against the programs: every run stops where the
+// program stops, with its status and failure line; a stop names the field
+// that caused it, in the entry's file and in the located line alike; a
+// clean run gets the entry's sentence; and the entries' files are those
+// kept in tests/explain/TOOL/ (SISVAL_UPDATE_GOLDEN=1 writes them anew).
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner/explain.h"
+#include "runner/tools.h"
+#include "tests/run_command.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+struct ToolFiles {
+  std::string program;
+  std::string input;
+  std::string example;
+  std::string largest;
+  std::string entry;
+  std::string explanation;
+};
+
+std::vector<std::vector<std::string>> tsv(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream s(line);
+    for (std::string field; std::getline(s, field, '\t');) {
+      fields.push_back(field);
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+const std::map<std::string, ToolFiles>& tools() {
+  static const std::map<std::string, ToolFiles> files = [] {
+    std::map<std::string, ToolFiles> by_name;
+    // tool program task input output example largest
+    for (const auto& f : tsv(SISVAL_TOOL_LIST)) {
+      by_name[f[0]] = {f[1], f[3], f[5], f[6], "", ""};
+    }
+    // tool entry file
+    for (const auto& f : tsv(SISVAL_EXPLAIN_LIST)) {
+      by_name[f[0]].entry = f[1];
+      by_name[f[0]].explanation = f[2];
+    }
+    return by_name;
+  }();
+  return files;
+}
+
+// A program's run: its status and standard output.
+struct ProgramRun {
+  int status;
+  std::string output;
+};
+
+ProgramRun run_in(const std::string& dir, std::vector<std::string> words) {
+  const CommandRun run = run_command(command_in(dir, std::move(words)));
+  const int status =
+      WIFEXITED(run.wait_status) ? WEXITSTATUS(run.wait_status) : -1;
+  return {status, run.standard_output};
+}
+
+std::string line_of(const std::string& file, const std::string& keyword) {
+  std::stringstream s(file);
+  for (std::string line; std::getline(s, line);) {
+    if (line.rfind(keyword + " ", 0) == 0) {
+      line.erase(0, keyword.size() + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line;
+    }
+  }
+  return "<none>";
+}
+
+// DIR/NAME.
+std::string path_in(const std::string& dir, const std::string& name) {
+  std::string path = dir;
+  path += '/';
+  path += name;
+  return path;
+}
+
+// The files of `dir`, named, with their bytes.
+std::map<std::string, std::string> folder_files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return files;
+  while (const dirent* entry = readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      files[name] = file_bytes(path_in(dir, name));
+  }
+  closedir(d);
+  return files;
+}
+
+// One input, run by the program, by its entry and by sisval explain's
+// side, each in a folder of its own that holds it as the input file.
+struct Explained {
+  ProgramRun program;
+  ProgramRun entry;
+  std::string file;  // the entry's explanation
+  FolderExplanation said;
+  std::string folder;  // where sisval explain's side ran
+};
+
+class Explain : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
+
+  // A new folder, holding `input` as the tool's input file unless it is
+  // "<none>", or a folder in its place for "<folder>".
+  std::string folder_with(const std::string& tool, const std::string& input) {
+    std::string dir = path_in(scratch_.path(), std::to_string(++folders_));
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/" + tools().at(tool).input;
+    if (input == "<folder>") {
+      mkdir(path.c_str(), 0755);
+    } else if (input != "<none>") {
+      write_bytes_to(path, input);
+    }
+    return dir;
+  }
+
+  Explained explain(const std::string& tool, const std::string& input) {
+    const ToolFiles& files = tools().at(tool);
+    Explained e;
+    e.program = run_in(folder_with(tool, input), {files.program});
+    const std::string entry_dir = folder_with(tool, input);
+    e.entry = run_in(entry_dir, {files.entry});
+    e.file = file_bytes(entry_dir + "/" + files.explanation);
+    e.folder = folder_with(tool, input);
+    if (!explainers_.count(tool)) {
+      explainers_[tool] = find_explained_tool(tool.c_str())->new_worker();
+    }
+    e.said = explainers_[tool](e.folder.c_str());
+    return e;
+  }
+
+  const ScratchFolder scratch_{"explain_test"};
+  int folders_ = 0;
+  std::map<std::string, FolderExplainer> explainers_;
+};
+
+// The entry and sisval explain's side end as the program: its status and
+// failure line.
+void expect_as_the_program(const Explained& e, const std::string& name) {
+  EXPECT_EQ(e.entry.status, e.program.status) << name;
+  EXPECT_EQ(e.entry.output, e.program.output) << name;
+  EXPECT_EQ(e.said.status, e.program.status) << name;
+  const std::string line = e.program.output.substr(
+      0, e.program.output.size() >= 2 ? e.program.output.size() - 2 : 0);
+  EXPECT_EQ(e.said.failure, line) << name;
+}
+
+const std::string meaning_106 = "a number field is not a valid number";
+const std::string meaning_201 = "the input is outside the program's limits";
+const std::string meaning_100 = "the input ended too soon";
+
+std::string repeated(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; i++) r += s;
+  return r;
+}
+
+// n words, each of letters and different from the others, joined by ",":
+// "ba,bb,...", all before "z".
+std::string words(int n, char first) {
+  std::string list;
+  for (int i = 0; i < n; i++) {
+    if (i > 0) list += ",";
+    list += first;
+    list += static_cast<char>('a' + i / 26);
+    list += static_cast<char>('a' + i % 26);
+  }
+  return list;
+}
+
+// A valid input with one field made bad: the located line must name that
+// field, for every tool and every way its run stops.
+TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
+  static const struct {
+    const char* name;
+    const char* tool;
+    std::string input;
+    int status;
+    std::string located;  // after "DIR/"
+  } cases[] = {
+      {"brisel: a year that is no number", "brisel", "20x0 3 1\r\n", 106,
+       "brisel.sis:1:1: error 106: " + meaning_106 + ": '20x0'"},
+      {"brisel: a day on the next line that is no number", "brisel",
+       "2000 3\r\n  1y\r\n", 106,
+       "brisel.sis:2:3: error 106: " + meaning_106 + ": '1y'"},
+      {"brisel: a month of 14", "brisel", "2000 14 1\r\n", 201,
+       "brisel.sis:1:6: error 201: " + meaning_201 + ": '14'"},
+      {"brisel: a month that wraps to 14", "brisel", "2000 65550 1\r\n", 201,
+       "brisel.sis:1:6: error 201: " + meaning_201 + ": '65550'"},
+      {"gorlin: a range end that is no number", "gorlin", "3 6\r\n0 1.5\r\n",
+       106, "gorlin.sis:2:3: error 106: " + meaning_106 + ": '1.5'"},
+      {"gorlin: more than 9 draws", "gorlin", "10 6\r\n0 1\r\n", 201,
+       "gorlin.sis:1:1: error 201: " + meaning_201 + ": '10'"},
+      {"gorlin: draws below 0 with a range", "gorlin", "-1 6\r\n0 1\r\n", 201,
+       "gorlin.sis:1:1: error 201: " + meaning_201 + ": '-1'"},
+      {"gorlin: a range from below 0", "gorlin", "3 6\r\n-1 1\r\n", 201,
+       "gorlin.sis:2:1: error 201: " + meaning_201 + ": '-1'"},
+      {"gorlin: a range to past 10", "gorlin", "3 6\r\n0  11\r\n", 201,
+       "gorlin.sis:2:4: error 201: " + meaning_201 + ": '11'"},
+      {"kintra: an owner that is no number", "kintra",
+       "2\r\n1 0 0\r\n3 1 2z\r\n", 106,
+       "kintra.sis:3:5: error 106: " + meaning_106 + ": '2z'"},
+      {"kintra: a count past the table", "kintra", "1001\r\n", 201,
+       "kintra.sis:1:1: error 201: " + meaning_201 + ": '1001'"},
+      {"kintra: a parent that is not found", "kintra",
+       "3\r\n1 0 0\r\n3 1 2\r\n4 9 2\r\n", 201,
+       "kintra.sis:4:3: error 201: " + meaning_201 + ": '9'"},
+      {"kintra: a head's owner above 10000", "kintra",
+       "3\r\n1 0 0\r\n2 1 10001\r\n3 2 5\r\n", 201,
+       "kintra.sis:3:5: error 201: " + meaning_201 + ": '10001'"},
+      {"kintra: a listed owner above 10000", "kintra",
+       "4\r\n1 0 0\r\n2 1 7\r\n3 2 5\r\n4 3 10001\r\n", 201,
+       "kintra.sis:5:5: error 201: " + meaning_201 + ": '10001'"},
+      {"kintra: a listed owner below 0", "kintra",
+       "4\r\n1 0 0\r\n2 1 7\r\n3 2 -5\r\n4 3 5\r\n", 201,
+       "kintra.sis:4:5: error 201: " + meaning_201 + ": '-5'"},
+      {"kavomi: a cost that is no number", "kavomi", "1 2 3 $x 5 6\r\nab\r\n",
+       106, "kavomi.sis:1:7: error 106: " + meaning_106 + ": '$x'"},
+      {"kavomi: a text past the table", "kavomi",
+       "1 2 3 4 5 6\r\n" + std::string(1000, 'a') + "'\r\n", 201,
+       "kavomi.sis:2:1001: error 201: " + meaning_201 + ": '\\''"},
+      {"tulsen_letters: a first set the file ends in", "tulsen_letters", "{a,b",
+       100, "tulsen.sis:1:5: error 100: " + meaning_100},
+      {"tulsen_letters: a second set the file ends in, after a line end",
+       "tulsen_letters", "{a}+\r\n{b", 100,
+       "tulsen.sis:2:3: error 100: " + meaning_100},
+      {"tulsen_words: a second set the file ends in", "tulsen_words",
+       "{a,b}+{c", 100, "tulsen.sis:1:9: error 100: " + meaning_100},
+      {"tulsen_words: a letter as the first byte", "tulsen_words",
+       "a{b}+{}\r\n", 201,
+       "tulsen.sis:1:1: error 201: " + meaning_201 + ": 'a'"},
+      {"tulsen_words: a first set of 51 elements", "tulsen_words",
+       "{" + repeated("a,", 50) + "a}+{}\r\n", 201,
+       "tulsen.sis:1:101: error 201: " + meaning_201 + ": ','"},
+      {"tulsen_words: a 51st element opened by the LF of a CR LF",
+       "tulsen_words", "{}+{" + repeated("a,", 48) + "a\r\n}\r\n", 201,
+       "tulsen.sis:1:103: error 201: " + meaning_201 + ": '\\x0A'"},
+      {"tulsen_words: a 51st element on the set's second line", "tulsen_words",
+       "{}+{" + repeated("a,", 24) + "a\r\na" + repeated(",a", 23) + ",a}\r\n",
+       201, "tulsen.sis:2:48: error 201: " + meaning_201 + ": ','"},
+      {"tulsen_words: a union of 51 elements", "tulsen_words",
+       "{" + words(25, 'b') + "}+{" + words(25, 'c') + ",zzz}\r\n", 201,
+       "tulsen.sis:1:204: error 201: " + meaning_201 + ": 'zzz'"},
+  };
+  std::vector<std::string> stopped;
+  for (const auto& c : cases) {
+    const Explained e = explain(c.tool, c.input);
+    expect_as_the_program(e, c.name);
+    EXPECT_EQ(e.said.status, c.status) << c.name;
+    EXPECT_EQ(e.said.text, e.folder + "/" + c.located) << c.name;
+    EXPECT_EQ(line_of(e.file, "located"), c.located) << c.name;
+    stopped.push_back(std::string(c.tool) + " " + std::to_string(c.status));
+  }
+  // Every tool, and every way it stops for its input.
+  for (const auto& named : tools()) {
+    const std::string prefix = named.first + " ";
+    EXPECT_TRUE(std::any_of(
+        stopped.begin(), stopped.end(),
+        [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }))
+        << "no planted fault for " << named.first;
+  }
+  for (const char* kind :
+       {"brisel 106", "brisel 201", "gorlin 106", "gorlin 201", "kintra 106",
+        "kintra 201", "kavomi 106", "kavomi 201", "tulsen_letters 100",
+        "tulsen_words 100", "tulsen_words 201"}) {
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), kind), stopped.end())
+        << "no planted fault for " << kind;
+  }
+}
+
+// A stop before the input is read has no place in it: the line names the
+// input file alone.
+TEST_F(Explain, StopsAtTheInputFileHaveNoPlace) {
+  for (const auto& [tool, files] : tools()) {
+    for (const auto& [setup, status] :
+         {std::pair<std::string, int>{"<none>", 2}, {"<folder>", 5}}) {
+      const Explained e = explain(tool, setup);
+      const std::string name =
+          std::string(tool).append(", input ").append(setup);
+      expect_as_the_program(e, name);
+      EXPECT_EQ(e.said.status, status) << name;
+      const std::string meaning =
+          status == 2 ? "the input file does not exist" : "access denied";
+      const std::string located =
+          files.input + ": error 00" + std::to_string(status) + ": " + meaning;
+      EXPECT_EQ(e.said.text.substr(0, e.folder.size() + 1 + located.size()),
+                e.folder + "/" + located)
+          << name;
+      EXPECT_EQ(line_of(e.file, "located"),
+                e.said.text.substr(e.folder.size() + 1))
+          << name;
+      EXPECT_EQ(line_of(e.file, "fault"), "<none>") << name;
+    }
+  }
+}
+
+// A clean run gets the sentence the entry writes under the picture, and
+// sisval explain's side leaves the folder as it was.
+TEST_F(Explain, CleanRunsGetTheSentence) {
+  for (const auto& [tool, files] : tools()) {
+    for (const std::string& path : {files.example, files.largest}) {
+      const Explained e = explain(tool, file_bytes(path));
+      const std::string name = std::string(tool).append(" on ").append(path);
+      expect_as_the_program(e, name);
+      EXPECT_EQ(e.said.status, 0) << name;
+      EXPECT_EQ(e.said.text, line_of(e.file, "sentence")) << name;
+      EXPECT_GT(e.said.text.size(), 40u) << name;
+      EXPECT_EQ(
+          folder_files(e.folder),
+          (std::map<std::string, std::string>{{files.input, file_bytes(path)}}))
+          << name;
+    }
+  }
+}
+
+TEST_F(Explain, AFolderThatCannotBeEntered) {
+  FolderExplainer explainer = find_explained_tool("brisel")->new_worker();
+  const std::string missing = scratch_.path() + "/missing";
+  const FolderExplanation said = explainer(missing.c_str());
+  EXPECT_EQ(said.status, status_not_entered);
+  EXPECT_EQ(said.text, missing + ": " + said.failure);
+  EXPECT_EQ(said.failure.rfind("cannot enter the folder: ", 0), 0u);
+  EXPECT_EQ(input_path("jobs/a/", "brisel.sis"), "jobs/a/brisel.sis");
+  EXPECT_EQ(input_path("jobs/a", "brisel.sis"), "jobs/a/brisel.sis");
+}
+
+// Inputs made from each tool's example and largest input by a few random
+// bytes changed, dropped or put in, and cut short: sisval explain's side
+// stops exactly where the tool's own job stops.
+TEST_F(Explain, StopsWhereTheJobStops) {
+  std::mt19937 random(29);
+  const auto below = [&random](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  static const char bytes[] = "0123456789 -+$xa{},}\r\n\r\n\x1A\t";
+  for (const auto& [tool, files] : tools()) {
+    FolderJob job = find_tool(tool.c_str())->new_worker();
+    FolderExplainer explainer = find_explained_tool(tool.c_str())->new_worker();
+    const std::string seeds[] = {file_bytes(files.example),
+                                 file_bytes(files.largest)};
+    const std::string dir = folder_with(tool, "");
+    const std::string input = dir + "/" + files.input;
+    std::map<int, int> statuses;
+    for (int trial = 0; trial < 1500; trial++) {
+      std::string bytes_in = seeds[trial % 2];
+      for (size_t edits = 1 + below(3); edits > 0; edits--) {
+        const size_t at = below(bytes_in.size() + 1);
+        switch (below(4)) {
+          case 0:
+            if (at < bytes_in.size())
+              bytes_in[at] = bytes[below(sizeof bytes - 1)];
+            break;
+          case 1:
+            if (at < bytes_in.size()) bytes_in.erase(at, 1 + below(3));
+            break;
+          case 2: bytes_in.insert(at, 1, bytes[below(sizeof bytes - 1)]); break;
+          default: bytes_in.resize(at);
+        }
+      }
+      write_bytes_to(input, bytes_in);
+      const JobResult ran = job(dir.c_str());
+      const FolderExplanation said = explainer(dir.c_str());
+      statuses[ran.status]++;
+      ASSERT_EQ(said.status, ran.status) << tool << ": " << bytes_in;
+      ASSERT_EQ(said.failure, ran.failure) << tool << ": " << bytes_in;
+      if (ran.status != 0) {
+        EXPECT_EQ(said.text.rfind(dir + "/" + files.input + ":", 0), 0u)
+            << tool << ": " << said.text;
+      }
+    }
+    // The inputs reach the stops as well as clean runs.
+    EXPECT_GE(statuses.size(), 2u) << tool;
+  }
+}
+
+// The line and column of the place after bytes[0..offset), as the read
+// log counts them: a CR ends a line, with an LF right behind it.
+std::pair<int64_t, int64_t> place_after(const std::string& bytes,
+                                        size_t offset) {
+  int64_t line = 1;
+  size_t first = 0;
+  for (size_t i = 0; i < offset; i++) {
+    if (bytes[i] != '\r') continue;
+    if (i + 1 < offset && bytes[i + 1] == '\n') i++;
+    line++;
+    first = i + 1;
+  }
+  return {line, static_cast<int64_t>(offset - first) + 1};
+}
+
+// Workers on threads of their own, as sisval explain's pool would run them,
+// each explain their folders as one worker alone does: each keeps the read
+// log of its thread's run.
+TEST_F(Explain, WorkersOnThreadsKeepTheirOwn) {
+  struct Folder {
+    std::string tool;
+    std::string dir;
+    std::string text;  // as one worker alone gives it
+  };
+  std::vector<Folder> folders;
+  for (const auto& [tool, files] : tools()) {
+    for (const std::string& input :
+         {file_bytes(files.largest), file_bytes(files.example),
+          file_bytes(files.largest).substr(0, 300) + "x"}) {
+      const std::string dir = folder_with(tool, input);
+      FolderExplainer alone = find_explained_tool(tool.c_str())->new_worker();
+      folders.push_back({tool, dir, alone(dir.c_str()).text});
+    }
+  }
+  constexpr int threads = 6;
+  std::vector<int> differing(threads, 0);
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  for (size_t t = 0; t < threads; t++) {
+    workers.emplace_back([&folders, &differing, t] {
+      std::map<std::string, FolderExplainer> mine;
+      for (int round = 0; round < 20; round++) {
+        for (size_t k = 0; k < folders.size(); k++) {
+          const Folder& f =
+              folders[(k + static_cast<size_t>(t)) % folders.size()];
+          if (!mine.count(f.tool)) {
+            mine[f.tool] = find_explained_tool(f.tool.c_str())->new_worker();
+          }
+          if (mine[f.tool](f.dir.c_str()).text != f.text) differing[t]++;
+        }
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(differing, std::vector<int>(threads, 0));
+}
+
+// A read of the input that fails, made so by strace, stops the entry where
+// it stops the program, at the first byte that read was to give.
+TEST_F(Explain, AReadThatFails) {
+  if (run_in("", {"strace", "-V"}).status != 0) GTEST_SKIP() << "no strace";
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  for (const auto& [tool, files] : tools()) {
+    // The second block's read fails: the place is byte 128 of the input.
+    // An input of one block has blanks put in before its last line end.
+    std::string input = file_bytes(files.largest);
+    if (input.size() <= 128) {
+      input = file_bytes(files.example);
+      input.insert(input.size() - 2, std::string(200, ' '));
+    }
+    const auto [line, column] = place_after(input, 128);
+    const std::vector<std::string> strace = {
+        "strace", "-f",        "-o", "/dev/null",
+        "-P",     files.input, "-e", "inject=read:error=EIO:when=2"};
+    std::vector<std::string> program = strace, entry = strace;
+    program.push_back(files.program);
+    entry.push_back(files.entry);
+    const ProgramRun ran = run_in(folder_with(tool, input), program);
+    const std::string dir = folder_with(tool, input);
+    const ProgramRun explained = run_in(dir, entry);
+    EXPECT_EQ(ran.status, 5) << tool;
+    EXPECT_EQ(explained.status, ran.status) << tool;
+    EXPECT_EQ(explained.output, ran.output) << tool;
+    const std::string file = file_bytes(dir + "/" + files.explanation);
+    EXPECT_EQ(line_of(file, "fault"), "5 128 " + std::to_string(line) + " " +
+                                          std::to_string(column) + " 0")
+        << tool;
+  }
+}
+
+// The entries' files for the inputs kept in tests/explain/TOOL/, byte for
+// byte.
+TEST_F(Explain, FilesAsKept) {
+  const bool update = getenv("SISVAL_UPDATE_GOLDEN") != nullptr;
+  int kept = 0;
+  for (const auto& [tool, files] : tools()) {
+    const std::string folder = std::string(SISVAL_EXPLAIN_KEPT) + "/" + tool;
+    DIR* d = opendir(folder.c_str());
+    ASSERT_NE(d, nullptr) << "no " << folder;
+    std::vector<std::string> inputs;
+    while (const dirent* entry = readdir(d)) {
+      const std::string name = entry->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".sis") {
+        inputs.push_back(name.substr(0, name.size() - 4));
+      }
+    }
+    closedir(d);
+    EXPECT_GE(inputs.size(), 3u) << folder;
+    for (const std::string& name : inputs) {
+      const std::string input = file_bytes(path_in(folder, name + ".sis"));
+      const std::string dir = folder_with(tool, input);
+      const ProgramRun program =
+          run_in(folder_with(tool, input), {files.program});
+      const ProgramRun entry = run_in(dir, {files.entry});
+      EXPECT_EQ(entry.status, program.status) << tool << "/" << name;
+      EXPECT_EQ(entry.output, program.output) << tool << "/" << name;
+      const std::string made = file_bytes(dir + "/" + files.explanation);
+      const std::string golden = path_in(folder, name + ".explain");
+      if (update) write_bytes_to(golden, made);
+      EXPECT_EQ(made, file_bytes(golden)) << tool << "/" << name;
+      kept++;
+    }
+  }
+  EXPECT_GT(kept, 0);
+}
+
+}  // namespace
