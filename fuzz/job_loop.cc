@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
   const std::string input = folder + "/" + argv[3];
   const std::string output = folder + "/" + argv[4];
   const FolderJob job = tool->new_worker();
+  JobScope scope;
+  open_scope(scope);
+  JobResult result{0, {}};
 
   __AFL_INIT();
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
       perror(input.c_str());
       return 1;
     }
-    (void)job(folder.c_str());
+    (void)job(scope, folder.c_str(), result);
   }
   return 0;
 }
