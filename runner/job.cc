@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runner/guard.h"
 #include "runner/wake.h"
 #include "taskio/job.h"
 
@@ -50,15 +51,25 @@ int attributes_error() {
 #ifndef _WIN32
 // Opens `folder` as cd would enter it: O_PATH asks for no right to list
 // it, which cd does not need either; entering it needs the right to
-// search it, which cd checks and the test of "." below too.
+// search it, which cd checks and the test of "." below too.  As root, the
+// guard's way.
 bool open_folder(JobScope& scope, const char* folder, JobResult& result) {
-  scope.folder_fd = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (scope.folder_fd < 0) return not_entered(errno, result);
+  std::string refused;
+  scope.folder_fd = guard_on() ? open_guarded_folder(folder, refused)
+                               : open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (scope.folder_fd < 0) {
+    if (refused.empty()) return not_entered(errno, result);
+    result.status = status_not_entered;
+    result.failure = "cannot enter the folder: " + refused +
+                     " is a link in a folder that another user may write";
+    return false;
+  }
   if (faccessat(scope.folder_fd, ".", X_OK, AT_EACCESS) != 0) {
     const int err = errno;
     close(scope.folder_fd);
     return not_entered(err, result);
   }
+  scope.guarded = guard_on() && others_may_write(scope.folder_fd);
   return true;
 }
 #endif
@@ -100,6 +111,7 @@ void begin_job(JobScope& scope) {
 bool enter_folder(JobScope& scope, const char* folder, JobResult& result) {
   scope.code = 0;
   scope.line_length = 0;
+  scope.refused = nullptr;
 #ifdef _WIN32
   const DWORD attributes = GetFileAttributesA(folder);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -143,6 +155,11 @@ void leave_folder(JobScope& scope, JobResult& result) {
     result.failure.assign(scope.line,
                           static_cast<size_t>(scope.line_length - 2));
   }
+  if (scope.refused != nullptr) {
+    result.status = status_not_entered;
+    result.failure = std::string("refused: ") + scope.refused +
+                     " is a link, in a folder that another user may write";
+  }
 }
 
 JobEnd finish_job(JobScope& scope) {
@@ -175,7 +192,9 @@ int open_job_file(const char* name, int flags) {
   const std::string path = scope.folder + name;
   int fd = open(path.c_str(), flags, 0666);
 #else
-  int fd = openat(scope.folder_fd, name, flags, 0666);
+  int fd = scope.guarded ? open_guarded_file(scope.folder_fd, name, flags)
+                         : openat(scope.folder_fd, name, flags, 0666);
+  if (fd < 0 && errno == ELOOP && scope.guarded) scope.refused = name;
 #endif
   if (fd < 0) return fd;
   const std::lock_guard<std::mutex> hold(scope.lock);

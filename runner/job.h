@@ -21,6 +21,10 @@
 // next read or write fails, and the tool stops through its own failure
 // path, leaving the blocks it wrote before, as a program stopped at that
 // point would.
+//
+// Run as root, the runner enters the folders and opens their task files
+// following no symbolic link that another user could have planted
+// (runner/guard.h): a job in such a folder fails instead, with status 1.
 
 #ifndef RUNNER_JOB_H_
 #define RUNNER_JOB_H_
@@ -38,7 +42,8 @@
 #endif
 
 // No program exits with 1, which is what `cd` gives for a folder it cannot
-// enter: a job whose folder cannot be entered ends with it.
+// enter: a job whose folder cannot be entered ends with it, and so does one
+// that the root's guard refuses.
 constexpr int status_not_entered = 1;
 
 // No program gives 143 either: it is what a shell shows for a program that
@@ -70,6 +75,7 @@ struct JobScope {
   std::string folder;  // joined to each file name, as Windows has no openat
 #else
   int folder_fd;     // each file name is opened relative to it
+  bool guarded;      // its task files are opened following no link
   pthread_t thread;  // the thread that runs the scope's jobs
 #endif
   int open_fds[2];  // a tool has one task file open at a time
@@ -79,6 +85,7 @@ struct JobScope {
   int code;  // 0, or the status of the failure that ended the job
   char line[40];
   int line_length;
+  const char* refused;  // why the guard refused a task file, or nullptr
 
   // Under `lock`: whether a job runs, since when, which one, and whether
   // another thread ended it.
@@ -96,7 +103,8 @@ void open_scope(JobScope& scope);
 void begin_job(JobScope& scope);
 
 // Opens `folder` for the job.  Returns false, with result set to
-// status_not_entered and the reason, when `cd` could not enter it.
+// status_not_entered and the reason, when `cd` could not enter it, or the
+// guard refused it.
 bool enter_folder(JobScope& scope, const char* folder, JobResult& result);
 
 // Closes what the job left open and its folder, and sets result from its

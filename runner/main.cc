@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "runner/folders.h"
+#include "runner/guard.h"
 #include "runner/joblog.h"
 #include "runner/options.h"
 #include "runner/pool.h"
@@ -317,6 +318,7 @@ void prepare_process(const RunOptions& options) {
   // signals it would raise must not end the whole run.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  set_guard(geteuid() == 0);
 #endif
   catch_stop_signals();
   install_wake_handler();
