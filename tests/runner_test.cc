@@ -497,11 +497,16 @@ TEST_F(Runner, EveryJobAtOnceFitsTheDescriptors) {
   while (left > 0 && std::chrono::steady_clock::now() < deadline) {
     const std::vector<size_t> opened = opened_by(started.pid, fifos);
     EXPECT_LE(static_cast<int>(opened.size()), at_once);
-    if (static_cast<int>(opened.size()) < std::min(at_once, left)) {
+    // Those not fed yet: a job fed may hold its FIFO a moment longer.
+    std::vector<size_t> waiting;
+    for (const size_t i : opened) {
+      if (writers[i] >= 0) waiting.push_back(i);
+    }
+    if (static_cast<int>(waiting.size()) < std::min(at_once, left)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
-    for (const size_t i : opened) {
+    for (const size_t i : waiting) {
       EXPECT_EQ(write(writers[i], good_input.data(), good_input.size()),
                 static_cast<ssize_t>(good_input.size()));
       close(writers[i]);
@@ -606,9 +611,13 @@ TEST_F(Runner, ThreadsThatCannotBeMadeLeaveFewerJobsAtOnce) {
     const CommandRun result = run_command(command_in(root, args));
     if (std::string(refused) == "3+") {
       EXPECT_EQ(exit_status(result), 0) << result.standard_error;
-      EXPECT_EQ(result.standard_error,
-                "sisval run: only 2 of 8 threads could be made (Resource "
-                "temporarily unavailable): 2 jobs at once\n");
+      // Two, or one where a sanitizer's runtime made a thread of its own.
+      EXPECT_TRUE(std::regex_match(
+          result.standard_error,
+          std::regex("sisval run: only ([12]) of 8 threads could be made "
+                     "\\(Resource temporarily unavailable\\): \\1 jobs? at "
+                     "once\n")))
+          << result.standard_error;
       EXPECT_EQ(joblog_results(at("log")).size(), 50u);
       for (int i = 0; i < 50; i++) {
         EXPECT_EQ(file_bytes(at(std::to_string(i) + "/brisel.val")),
