@@ -79,8 +79,8 @@ struct JobScope {
   pthread_t thread;  // the thread that runs the scope's jobs
 #endif
   int open_fds[2];  // a tool has one task file open at a time
-  int open_count;
-  bool writing;  // one of open_fds is the output
+  int open_count = 0;
+  bool writing = false;  // one of open_fds is the output, under `lock`
   jmp_buf stop;
   int code;  // 0, or the status of the failure that ended the job
   char line[40];
@@ -89,11 +89,13 @@ struct JobScope {
 
   // Under `lock`: whether a job runs, since when, which one, and whether
   // another thread ended it.
+  // Set here, as another thread may look before the scope's own thread
+  // has opened it.
   std::mutex lock;
-  bool running;
+  bool running = false;
   JobClock::time_point started;
-  uint64_t number;  // counts the scope's jobs
-  JobEnd ended;
+  uint64_t number = 0;  // counts the scope's jobs
+  JobEnd ended = JobEnd::none;
 };
 
 // Makes `scope` ready for the jobs of the calling thread.

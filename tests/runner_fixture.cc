@@ -49,11 +49,14 @@ std::vector<std::string> joblog_results(const std::string& path) {
   return results;
 }
 
+bool matches(const std::string& text, const std::string& pattern) {
+  return std::regex_match(text, std::regex(pattern));
+}
+
 bool is_failure_line(const std::string& text, int code) {
   char head[32];
   snprintf(head, sizeof head, "Runtime error %03d at ", code);
-  return std::regex_match(
-      text, std::regex(std::string(head) + "[0-9A-F]{4}:[0-9A-F]{4}\\."));
+  return matches(text, std::string(head) + "[0-9A-F]{4}:[0-9A-F]{4}\\.");
 }
 
 std::string readme_meaning(const std::string& status) {
@@ -82,6 +85,19 @@ std::vector<std::string> open_files(int pid) {
     files.push_back(std::filesystem::read_symlink(fd.path(), ignored).string());
   }
   return files;
+}
+
+std::vector<std::string> runner_under_strace(
+    const std::vector<std::string>& options) {
+  std::vector<std::string> words = {"/usr/bin/env",
+                                    "ASAN_OPTIONS=detect_leaks=0",
+                                    "/usr/bin/strace",
+                                    "-f",
+                                    "-o",
+                                    "/dev/null"};
+  words.insert(words.end(), options.begin(), options.end());
+  words.push_back(runner);
+  return words;
 }
 
 int unprivileged_user() {

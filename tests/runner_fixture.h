@@ -31,6 +31,11 @@ std::vector<JoblogLine> read_joblog(const std::string& path);
 // whatever order its jobs ended in.
 std::vector<std::string> joblog_results(const std::string& path);
 
+// True when all of `text` matches the regular expression `pattern`.  One
+// file of the tests builds std::regex, which GCC's sanitizer builds warn of
+// in its own code.
+bool matches(const std::string& text, const std::string& pattern);
+
 // True when `text` is a program's failure line of `code`, without CR LF.
 bool is_failure_line(const std::string& text, int code);
 
@@ -44,6 +49,12 @@ int exit_status(const CommandRun& run);
 // The files that the runner, process `pid`, has open; none before the
 // process is the runner, when it may still hold the test's.
 std::vector<std::string> open_files(int pid);
+
+// The runner under strace with `options`, its fault injection, as the
+// first words of a command; the runner's arguments come after.  Leak
+// checking, which cannot work under ptrace, is off in a sanitizer build.
+std::vector<std::string> runner_under_strace(
+    const std::vector<std::string>& options);
 
 // A user id without rights of its own, for runs that must not be root's;
 // -1 when the test is not root and so runs as an unprivileged user itself.

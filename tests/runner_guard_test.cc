@@ -111,13 +111,7 @@ class RootGuard : public RunnerTest {
 // The runner's command, with openat2 there or taken away.
 std::vector<std::string> runner_words(bool openat2) {
   if (openat2) return {runner};
-  return {"/usr/bin/strace",
-          "-f",
-          "-o",
-          "/dev/null",
-          "-e",
-          "inject=openat2:error=ENOSYS",
-          runner};
+  return runner_under_strace({"-e", "inject=openat2:error=ENOSYS"});
 }
 
 TEST_F(RootGuard, FollowsNoLinkThatAnotherUserPlanted) {

@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <thread>
 
 #include "tests/runner_fixture.h"
@@ -414,10 +413,9 @@ TEST_F(Runner, ProgressLineOnATerminalCountsTheFailures) {
     EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 1)
         << wait_status;
     const std::string text = last_progress(shown);
-    EXPECT_TRUE(std::regex_match(
-        text, std::regex(from_input ? "40 jobs, [0-9]+ jobs/s, 10 failed"
-                                    : "40 of 40 jobs, [0-9]+ jobs/s, 10 "
-                                      "failed")))
+    EXPECT_TRUE(matches(text, from_input ? "40 jobs, [0-9]+ jobs/s, 10 failed"
+                                         : "40 of 40 jobs, [0-9]+ jobs/s, 10 "
+                                           "failed"))
         << text;
     EXPECT_EQ(summary.compare(0, 15, "brisel: 40 jobs"), 0) << summary;
   }

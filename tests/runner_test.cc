@@ -16,7 +16,6 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <thread>
 
 #include "tests/runner_fixture.h"
@@ -322,9 +321,7 @@ TEST_F(Runner, JoblogHasOneLineAJobWithItsFolderEscaped) {
     } else {
       EXPECT_TRUE(is_failure_line(line->failure, c.status)) << line->failure;
     }
-    EXPECT_TRUE(
-        std::regex_match(line->seconds, std::regex("[0-9]+\\.[0-9]{6}")))
-        << line->seconds;
+    EXPECT_TRUE(matches(line->seconds, "[0-9]+\\.[0-9]{6}")) << line->seconds;
   }
   const std::string log = file_bytes(at("log"));
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
@@ -357,10 +354,10 @@ TEST_F(Runner, SummaryCountsEachStatusWithTheReadmesMeaning) {
   EXPECT_EQ(result.standard_error, "");
 
   // A code of the operating system's own, from strace's fault injection.
-  const CommandRun other = run_command(command_in(
-      at("a"),
-      {"/usr/bin/strace", "-f", "-o", "/dev/null", "-P", "brisel.sis", "-e",
-       "inject=read:error=EOVERFLOW", runner, "run", "brisel", "../a"}));
+  std::vector<std::string> words = runner_under_strace(
+      {"-P", "brisel.sis", "-e", "inject=read:error=EOVERFLOW"});
+  words.insert(words.end(), {"run", "brisel", "../a"});
+  const CommandRun other = run_command(command_in(at("a"), words));
   EXPECT_EQ(exit_status(other), 1);
   EXPECT_EQ(other.standard_output,
             "brisel: 1 job\n"
@@ -589,34 +586,24 @@ TEST_F(Runner, FailedJobsLeaveNoDescriptorOpen) {
 TEST_F(Runner, ThreadsThatCannotBeMadeLeaveFewerJobsAtOnce) {
   // Threads refused from the third on, as under ulimit -u or a cgroup's
   // limit of processes, by strace's fault injection; and all of them.
-  std::vector<std::string> args = {"/usr/bin/strace",
-                                   "-f",
-                                   "-o",
-                                   "/dev/null",
-                                   "-e",
-                                   "",
-                                   runner,
-                                   "run",
-                                   "-j",
-                                   "8",
-                                   "--joblog",
-                                   "log",
-                                   "brisel"};
+  std::vector<std::string> args = runner_under_strace({"-e", ""});
+  const size_t injection = args.size() - 2;
+  args.insert(args.end(), {"run", "-j", "8", "--joblog", "log", "brisel"});
   for (int i = 0; i < 50; i++) {
     add_folder(std::to_string(i), good_input);
     args.push_back(std::to_string(i));
   }
   for (const char* refused : {"3+", "1+"}) {
-    args[5] = std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
+    args[injection] =
+        std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
     const CommandRun result = run_command(command_in(root, args));
     if (std::string(refused) == "3+") {
       EXPECT_EQ(exit_status(result), 0) << result.standard_error;
       // Two, or one where a sanitizer's runtime made a thread of its own.
-      EXPECT_TRUE(std::regex_match(
-          result.standard_error,
-          std::regex("sisval run: only ([12]) of 8 threads could be made "
-                     "\\(Resource temporarily unavailable\\): \\1 jobs? at "
-                     "once\n")))
+      EXPECT_TRUE(matches(result.standard_error,
+                          "sisval run: only ([12]) of 8 threads could be made "
+                          "\\(Resource temporarily unavailable\\): \\1 jobs? "
+                          "at once\n"))
           << result.standard_error;
       EXPECT_EQ(joblog_results(at("log")).size(), 50u);
       for (int i = 0; i < 50; i++) {
@@ -656,21 +643,9 @@ TEST_F(Runner, OwnFailuresGiveStatus203) {
   // A joblog whose first write fails stays failed, though later ones would
   // succeed: it must not be taken for whole.
   write_bytes_to(at("log"), "");
-  std::vector<std::string> once = {"/usr/bin/strace",
-                                   "-f",
-                                   "-o",
-                                   "/dev/null",
-                                   "-P",
-                                   at("log"),
-                                   "-e",
-                                   "inject=write:error=EIO:when=1",
-                                   runner,
-                                   "run",
-                                   "-j",
-                                   "1",
-                                   "--joblog",
-                                   "log",
-                                   "brisel"};
+  std::vector<std::string> once = runner_under_strace(
+      {"-P", at("log"), "-e", "inject=write:error=EIO:when=1"});
+  once.insert(once.end(), {"run", "-j", "1", "--joblog", "log", "brisel"});
   std::string list;
   for (int i = 0; i < 3000; i++) list += "a\n";
   const CommandRun failed_once = run_command(command_in(root, once, list));
