@@ -86,6 +86,14 @@ void disarm_files(JobScope& scope) {
 #endif
 }
 
+// True when another thread ended the job of `scope`; errno is then EINTR.
+bool ended_by_another(JobScope& scope) {
+  const std::lock_guard<std::mutex> hold(scope.lock);
+  if (scope.ended == JobEnd::none) return false;
+  errno = EINTR;
+  return true;
+}
+
 }  // namespace
 
 void open_scope(JobScope& scope) {
@@ -188,6 +196,8 @@ void end_job(JobScope& scope, uint64_t number, JobEnd why) {
 
 int open_job_file(const char* name, int flags) {
   JobScope& scope = *current_scope;
+  // Before the open too: an output it would empty stays as it was.
+  if (ended_by_another(scope)) return -1;
 #ifdef _WIN32
   const std::string path = scope.folder + name;
   int fd = open(path.c_str(), flags, 0666);
