@@ -106,6 +106,11 @@ int unprivileged_user() {
   return nobody != nullptr ? static_cast<int>(nobody->pw_uid) : 65534;
 }
 
+RemovedAtEnd::~RemovedAtEnd() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
 void RunnerTest::SetUp() {
   char name[] = "/tmp/runner_test_XXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);

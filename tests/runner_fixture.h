@@ -60,6 +60,13 @@ std::vector<std::string> runner_under_strace(
 // -1 when the test is not root and so runs as an unprivileged user itself.
 int unprivileged_user();
 
+// A folder removed with all in it when this goes out of scope, whichever
+// way the test leaves.
+struct RemovedAtEnd {
+  std::string path;
+  ~RemovedAtEnd();
+};
+
 // Each test in a scratch folder of its own, removed at its end.
 class RunnerTest : public ::testing::Test {
  protected:

@@ -60,6 +60,12 @@ bool wait_until(Test done) {
   return true;
 }
 
+// Ends a run that a test gives up on, so that it outlives no failure.
+void give_up(StartedCommand& started, const Command& command) {
+  kill(started.pid, SIGKILL);
+  finish_command(started, command);
+}
+
 size_t joblog_lines(const std::string& path) {
   const std::string bytes = file_bytes(path);
   return bytes == "<none>" ? 0
@@ -104,11 +110,14 @@ TEST_F(Runner, EachStopSignalLetsTheRunningJobFinishAndStartsNoOther) {
       }
       // The job has the FIFO open once a writer may open it without waiting.
       int fifo = -1;
-      ASSERT_TRUE(wait_until([&] {
-        fifo = open((dir + "/waits/brisel.sis").c_str(), O_WRONLY | O_NONBLOCK);
-        return fifo >= 0;
-      })) << mode
-          << ": the job never opened its input";
+      if (!wait_until([&] {
+            fifo = open((dir + "/waits/brisel.sis").c_str(),
+                        O_WRONLY | O_NONBLOCK);
+            return fifo >= 0;
+          })) {
+        give_up(started, c);
+      }
+      ASSERT_GE(fifo, 0) << mode << ": the job never opened its input";
       send_and_wait(started.pid, signal_number);
       ASSERT_EQ(write(fifo, good_input.data(), good_input.size()),
                 static_cast<ssize_t>(good_input.size()));
@@ -209,12 +218,17 @@ TEST_F(Runner, ASecondSignalEndsTheJobsThatDoNotEnd) {
   const int writer = open(at("fifo in/brisel.sis").c_str(), O_RDWR);
   Command c = command(args);
   StartedCommand started = start_command(c);
-  ASSERT_TRUE(wait_until([&] {
+  const bool ready = wait_until([&] {
     const std::vector<std::string> files = open_files(started.pid);
     return joblog_lines(at("log")) == good &&
            std::count(files.begin(), files.end(), at("fifo in/brisel.sis")) &&
            std::count(files.begin(), files.end(), "/dev/zero");
-  }));
+  });
+  if (!ready) {
+    give_up(started, c);
+    close(writer);
+  }
+  ASSERT_TRUE(ready);
   send_and_wait(started.pid, SIGTERM);
   send_and_wait(started.pid, SIGTERM);
   const CommandRun result = finish_command(started, c);
@@ -303,6 +317,7 @@ TEST_F(Runner, ResumeAfterAStopLogsEveryFolderOnce) {
   constexpr int count = 40000;
   const std::string top = scratch_folder(count);
   ASSERT_FALSE(top.empty());
+  const RemovedAtEnd removed{top};
   std::string list;
   for (int i = 0; i < count; i++) {
     const std::string name = std::to_string(i);
@@ -322,8 +337,9 @@ TEST_F(Runner, ResumeAfterAStopLogsEveryFolderOnce) {
         top, {runner, "run", "-j", "4", "--joblog", log, "--resume", "brisel"});
     c.input_path = top + "/list";
     StartedCommand started = start_command(c);
-    ASSERT_TRUE(wait_until([&] { return joblog_lines(log) > 0; }));
-    kill(started.pid, signal_number);
+    const bool logging = wait_until([&] { return joblog_lines(log) > 0; });
+    kill(started.pid, logging ? signal_number : SIGKILL);
+    ASSERT_TRUE(logging) << "no joblog line came";
     const CommandRun stopped = finish_command(started, c);
     EXPECT_TRUE(ended_by(stopped, signal_number)) << stopped.wait_status;
     const size_t before = joblog_lines(log);
@@ -347,7 +363,6 @@ TEST_F(Runner, ResumeAfterAStopLogsEveryFolderOnce) {
       unlink(output.c_str());
     }
   }
-  std::filesystem::remove_all(top);
 }
 
 // The progress line's last text, from what a terminal showed: each is "\r",
