@@ -16,37 +16,8 @@
 
 #include <string>
 
+#include "fuzz/afl_loop.h"
 #include "runner/tools.h"
-
-// Without AFL++'s compiler the loop runs once, on the case that standard
-// input holds, so that a finding can be run again by hand:
-//   sisval_fuzz brisel "$(mktemp -d)" brisel.sis brisel.val < crash-0.sis
-#ifndef __AFL_FUZZ_TESTCASE_LEN
-namespace {
-unsigned char replayed_case[1 << 20];
-ssize_t replayed_length = -1;
-
-// Reads standard input into replayed_case, the first time only.
-bool replay_once() {
-  if (replayed_length >= 0) return false;
-  replayed_length = 0;
-  for (ssize_t n; (n = read(STDIN_FILENO, replayed_case + replayed_length,
-                            sizeof replayed_case -
-                                static_cast<size_t>(replayed_length))) > 0;) {
-    replayed_length += n;
-  }
-  return true;
-}
-}  // namespace
-// The names are AFL++'s own.
-// NOLINTBEGIN(bugprone-reserved-identifier)
-#define __AFL_FUZZ_INIT() static_assert(true)
-#define __AFL_INIT() (void)0
-#define __AFL_FUZZ_TESTCASE_BUF replayed_case
-#define __AFL_FUZZ_TESTCASE_LEN replayed_length
-#define __AFL_LOOP(cases) replay_once()
-// NOLINTEND(bugprone-reserved-identifier)
-#endif
 
 __AFL_FUZZ_INIT();
 
@@ -79,6 +50,9 @@ int main(int argc, char** argv) {
   const std::string input = folder + "/" + argv[3];
   const std::string output = folder + "/" + argv[4];
   const FolderJob job = tool->new_worker();
+  JobScope scope;
+  open_scope(scope);
+  JobResult result{0, {}};
 
   __AFL_INIT();
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
@@ -89,7 +63,7 @@ int main(int argc, char** argv) {
       perror(input.c_str());
       return 1;
     }
-    (void)job(folder.c_str());
+    (void)job(scope, folder.c_str(), result);
   }
   return 0;
 }
