@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 #include <thread>
 
@@ -405,7 +406,17 @@ int run_command(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
-  if (argc >= 2 && strcmp(argv[1], "run") == 0) return run_command(argc, argv);
+  if (argc >= 2 && strcmp(argv[1], "run") == 0) {
+    // Memory that runs out on this thread, reading a joblog to resume or
+    // writing the summary, ends the run with 203; the jobs' threads stop
+    // on their own (runner/pool.h).
+    try {
+      return run_command(argc, argv);
+    } catch (const std::bad_alloc&) {
+      say("out of memory");
+      return exit_runner_failed;
+    }
+  }
   if (argc == 2 &&
       (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
     print(STDOUT_FILENO, help_text());

@@ -151,6 +151,7 @@ void* work(void* argument) {
   try {
     run_worker(worker);
   } catch (const std::bad_alloc&) {
+    worker.accounting = false;
     pool.out_of_memory = true;
     pool.stop();
   }
@@ -181,16 +182,21 @@ int start_workers(Pool& pool) {
   return error;
 }
 
+// Draws the progress line; not at all when memory has run out, as the
+// watcher must go on watching.
 void draw_progress(Pool& pool) {
   const std::chrono::duration<double> elapsed = Clock::now() - pool.start;
   const uint64_t done = pool.done;
   const double per_second =
       elapsed.count() > 0 ? static_cast<double>(done) / elapsed.count() : 0;
-  // Back to the line's start, and the rest of the line cleared.
-  std::string line = "\r";
-  line += progress_text(done, pool.options.total, per_second, pool.failed);
-  line += "\033[K";
-  (void)write_all(STDERR_FILENO, line);
+  try {
+    // Back to the line's start, and the rest of the line cleared.
+    std::string line = "\r";
+    line += progress_text(done, pool.options.total, per_second, pool.failed);
+    line += "\033[K";
+    (void)write_all(STDERR_FILENO, line);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // The watcher's look at the running jobs: one past the timeout is ended,
