@@ -141,7 +141,7 @@ void RunnerTest::add_folder(const std::string& name,
 
 Command RunnerTest::command(const std::vector<std::string>& args,
                             const std::string& input) const {
-  Command command = command_in(root, {runner}, input);
+  Command command = command_in(root, {program}, input);
   command.words.insert(command.words.end(), args.begin(), args.end());
   return command;
 }
@@ -153,8 +153,13 @@ CommandRun RunnerTest::run(const std::vector<std::string>& args,
   return run_command(c);
 }
 
-void RunnerTest::give_to(int user) const {
+void RunnerTest::give_to(int user) {
   const auto id = static_cast<uid_t>(user);
+  if (program == runner) {
+    program = root + "/.sisval";
+    std::filesystem::copy_file(runner, program);
+    chmod(program.c_str(), 0755);
+  }
   lchown(root.c_str(), id, id);
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(root)) {

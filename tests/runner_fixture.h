@@ -85,10 +85,12 @@ class RunnerTest : public ::testing::Test {
                  const std::string& input = "", long descriptors = 0) const;
 
   // Hands the scratch folder and all in it to `user`, for a run as that
-  // user.
-  void give_to(int user) const;
+  // user, and runs the runner from a copy in it from then on: the user may
+  // not be able to reach the build's (CI's lies under /root).
+  void give_to(int user);
 
   std::string root;
+  std::string program = runner;  // the runner that command() runs
 };
 
 #endif  // TESTS_RUNNER_FIXTURE_H_
