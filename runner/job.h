@@ -2,9 +2,9 @@
 // as `cd FOLDER && TOOL` would run it as a program.
 //
 // A job starts from a fresh record, Job{}, all zeros as a program's tables
-// are when it starts, and opens its files in its folder (taskio/job.h, which
-// job.cc answers for the runner).  A failing statement of the tool ends the
-// job where it stands: end_failed_job keeps the failure line, closes the
+// are when it starts, and opens its files in its folder (taskio/process.h,
+// which job.cc answers for the runner).  A failing statement of the tool ends
+// the job where it stands: end_failed_run keeps the failure line, closes the
 // files the job still has open without writing what waits in their buffers,
 // as a program's exit loses them, and jumps back to run_in_scope with
 // longjmp.  The frames it leaves are the tool's and taskio's, plain C++ with
