@@ -7,16 +7,16 @@
 #ifndef BRISEL_EXPLAIN_H_
 #define BRISEL_EXPLAIN_H_
 
-#include "brisel/job.h"
+#include "brisel/run.h"
 #include "taskio/explain.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct BriselExplanation {
-  BriselJob job;
+  BriselRun run;
   ExplainStage stage;
   ReadLog log;
   FieldSpan fields[3];  // the year, the month and the day
-  // The date as read; compute() turns the job's own into the Sunday.
+  // The date as read; compute() turns the run's own into the Sunday.
   Integer year;
   Integer month;
   Integer day;

@@ -136,12 +136,12 @@ function(task_tool name)
     endif()
   endforeach()
   # The runner's table of tools is made from this list: the record and the
-  # run are named after the tool (tulsen_letters: TulsenLettersJob and
-  # tulsen_letters_main), declared in the job.h beside its main.cc.
+  # run are named after the tool (tulsen_letters: TulsenLettersRun and
+  # tulsen_letters_main), declared in the run.h beside its main.cc.
   set(main ${TOOL_UNPARSED_ARGUMENTS})
   list(FILTER main INCLUDE REGEX "(^|/)main[.]cc$")
   cmake_path(GET main PARENT_PATH folder)
-  cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${folder} job.h OUTPUT_VARIABLE job)
+  cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${folder} run.h OUTPUT_VARIABLE job)
   if(NOT EXISTS ${job})
     message(FATAL_ERROR "the tool ${name} has no ${job}")
   endif()

@@ -8,12 +8,12 @@
 #define GORLIN_EXPLAIN_H_
 
 #include "gorlin/hit_counts.h"
-#include "gorlin/job.h"
+#include "gorlin/run.h"
 #include "taskio/explain.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct GorlinExplanation {
-  GorlinJob job;
+  GorlinRun run;
   ExplainStage stage;
   ReadLog log;
   FieldSpan fields[4];  // draws, outcomes, hits_from, hits_to

@@ -8,12 +8,12 @@
 #define KAVOMI_EXPLAIN_H_
 
 #include "kavomi/cover.h"
-#include "kavomi/job.h"
+#include "kavomi/run.h"
 #include "taskio/explain.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct KavomiExplanation {
-  KavomiJob job;
+  KavomiRun run;
   ExplainStage stage;
   ReadLog log;
   FieldSpan fields[pattern_count];  // the six costs

@@ -7,13 +7,13 @@
 #ifndef KINTRA_EXPLAIN_H_
 #define KINTRA_EXPLAIN_H_
 
-#include "kintra/job.h"
 #include "kintra/link_table.h"
+#include "kintra/run.h"
 #include "taskio/explain.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct KintraExplanation {
-  KintraJob job;
+  KintraRun run;
   ExplainStage stage;
   ReadLog log;
   // The count, then each record's id, parent id and owner: record i's are

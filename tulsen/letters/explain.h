@@ -9,12 +9,12 @@
 #define TULSEN_LETTERS_EXPLAIN_H_
 
 #include "taskio/explain.h"
-#include "tulsen/letters/job.h"
 #include "tulsen/letters/letter_set.h"
+#include "tulsen/letters/run.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct TulsenLettersExplanation {
-  TulsenLettersJob job;
+  TulsenLettersRun run;
   ExplainStage stage;
   ReadLog log;
   // Where each letter stands first in the text of each set: its offset

@@ -9,7 +9,7 @@
 #define TULSEN_WORDS_EXPLAIN_H_
 
 #include "taskio/explain.h"
-#include "tulsen/words/job.h"
+#include "tulsen/words/run.h"
 #include "tulsen/words/word_set.h"
 
 // The runs of letters that read_word_set takes, one for each element it
@@ -18,7 +18,7 @@ constexpr int max_runs = 2 * max_elements;
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct TulsenWordsExplanation {
-  TulsenWordsJob job;
+  TulsenWordsRun run;
   ExplainStage stage;
   ReadLog log;
   FieldSpan runs[max_runs];  // the elements' letters, in the file's order
