@@ -174,9 +174,7 @@ bool brisel_sentence(const BriselExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 void put_date(TaskOutput& out, const char* keyword, Integer y, Integer m,
@@ -188,7 +186,9 @@ void put_date(TaskOutput& out, const char* keyword, Integer y, Integer m,
   end_line(out);
 }
 
-void put_lines(TaskOutput& out, const BriselExplanation& e) {
+}  // namespace
+
+void brisel_lines(TaskOutput& out, const BriselExplanation& e) {
   put_date(out, "date", e.year, e.month, e.day);
   begin_line(out, "month_in_range");
   put(out, month_in_range(e.month) ? 1 : 0);
@@ -223,25 +223,3 @@ void put_lines(TaskOutput& out, const BriselExplanation& e) {
     end_line(out);
   }
 }
-
-BriselExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<BriselExplanation, put_lines, brisel_sentence,
-                    brisel_fault>(file, words, "brisel.explain", "brisel",
-                                  "brisel.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  brisel_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

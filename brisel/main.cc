@@ -35,22 +35,3 @@ void write_output(BriselRun& run) {
   end_line(run.output);
   close_output(run.output);
 }
-
-void brisel_main(BriselRun& run) {
-  read_input(run);
-  compute(run);
-  write_output(run);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-BriselRun run;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  brisel_main(run);
-  return 0;
-}
-#endif

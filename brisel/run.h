@@ -1,7 +1,7 @@
-// One run of brisel as a record and the steps over it.  main.cc runs them
-// once, on a static record; the runner (sisval run) and the fuzzer run them
-// once a folder, each time on a fresh record, BriselRun{}, all zeros as the
-// program's tables are when it starts.
+// One run of brisel: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
 #ifndef BRISEL_RUN_H_
 #define BRISEL_RUN_H_
@@ -27,8 +27,5 @@ void compute(BriselRun& run);
 
 // Writes the date to "brisel.val" as one line.
 void write_output(BriselRun& run);
-
-// The whole run, the three steps in turn: what the program brisel does.
-void brisel_main(BriselRun& run);
 
 #endif  // BRISEL_RUN_H_

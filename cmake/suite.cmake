@@ -55,46 +55,135 @@ function(task_library name)
   suite_code(${name})
 endfunction()
 
+# The record of a tool's run, named after the tool: tulsen_letters keeps
+# its run in a TulsenLettersRun, its explain entry in a
+# TulsenLettersExplanation.
+function(tool_record_name tool out)
+  string(REPLACE "_" ";" words ${tool})
+  set(record "")
+  foreach(word IN LISTS words)
+    string(SUBSTRING ${word} 0 1 first)
+    string(SUBSTRING ${word} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND record ${first} ${rest})
+  endforeach()
+  set(${out} ${record} PARENT_SCOPE)
+endfunction()
+
+# The `main` of the program `name`, whose record of a run and steps are
+# declared in `header` (brisel/run.h), written to the file `out`: the three
+# steps in turn, once, on a static record, which starts all zeros as every
+# table of a program does.  A failing step ends the process there
+# (taskio/process.h), so main returns only after a written output.
+function(write_tool_main name header out)
+  tool_record_name(${name} record)
+  file(CONFIGURE OUTPUT ${out} CONTENT [[
+// The program @name@, made by CMake (task_tool in cmake/suite.cmake): its
+// steps, declared in @header@, run in turn on a record of zeros.
+
+#include "@header@"
+
+namespace {
+@record@Run run;
+}  // namespace
+
+int main() {
+  read_input(run);
+  compute(run);
+  write_output(run);
+  return 0;
+}
+]] @ONLY)
+endfunction()
+
+# The `main` of the explain entry `name`_explain, over the explain steps
+# declared in `header` (brisel/explain.h), written to the file `out`: the
+# steps once, on a static record, and the file `name`.explain written when
+# the run ends, from its stop (explain_stopped) for a run that stops.
+function(write_explain_main name header input out)
+  tool_record_name(${name} record)
+  file(CONFIGURE OUTPUT ${out} CONTENT [[
+// The explain entry @name@_explain, made by CMake (task_tool in
+// cmake/suite.cmake): the explain steps of @header@ on "@input@",
+// and their record written to "@name@.explain" when the run ends.
+
+#include "@header@"
+#include "taskio/explain_file.h"
+
+namespace {
+
+@record@Explanation explanation;  // zero, as every table is when a run starts
+TaskOutput file;
+Words words;
+
+void write_file(int code) {
+  write_explanation<@record@Explanation, @name@_lines, @name@_sentence,
+                    @name@_fault>(file, words, "@name@.explain", "@name@",
+                                  "@input@", explanation, explanation.stage,
+                                  code);
+}
+
+}  // namespace
+
+void explain_stopped(int code) { write_file(code); }
+
+int main() {
+  @name@_explain(explanation);
+  write_file(0);
+  return 0;
+}
+]] @ONLY)
+endfunction()
+
 # task_tool(name sources... [LIBS libs...] [EXPLAIN source]): one
-# deliverable program, linked
-# statically (the sanitizers need dynamic linking, so not in that build).
+# deliverable program, linked statically (the sanitizers need dynamic
+# linking, so not in that build).
 # Its task is its name up to the first "_", so that tulsen_letters and
 # tulsen_words share the task tulsen: it reads TASK.sis and writes TASK.val,
 # its example is examples/TASK/TASK.sis, and its largest input
 # examples/TASK/largest.sis, or largest_KIND.sis for a tool TASK_KIND.  This
 # is the one place that rule is written; everything else reads the tool list
 # below.  A tool without its example or largest input is refused here.
-# The same sources built with TOOL_JOB_ONLY, without main, are the library
-# name_job, for the runner and the fuzzer, which link the task-file rules
-# with job files of their own.  EXPLAIN names the tool's explain entry, the
-# program name_explain over name_job's steps that writes name.explain for
+# The sources hold the tool's steps (its main.cc, beside the run.h that
+# declares them and its record) and no main: the program is them with a
+# main that CMake writes, and the same sources are the library name_steps,
+# for the runner and the fuzzer, which link the task-file rules with
+# process files of their own.  EXPLAIN names the tool's explain steps, of
+# which CMake makes the program name_explain that writes name.explain for
 # the page's Explain view (taskio/explain_file.h); it is not installed.
 function(task_tool name)
   cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "EXPLAIN" "LIBS")
-  add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS})
+  # The tool's steps are in its main.cc, beside run.h.
+  set(main ${TOOL_UNPARSED_ARGUMENTS})
+  list(FILTER main INCLUDE REGEX "(^|/)main[.]cc$")
+  cmake_path(GET main PARENT_PATH folder)
+  cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${folder} run.h
+             OUTPUT_VARIABLE run_header)
+  if(NOT EXISTS ${run_header})
+    message(FATAL_ERROR "the tool ${name} has no ${run_header}")
+  endif()
+  cmake_path(RELATIVE_PATH run_header BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(program_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_program.cc)
+  write_tool_main(${name} ${run_header} ${program_main})
+
+  add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS} ${program_main})
   suite_code(${name})
   target_link_libraries(${name} PRIVATE ${TOOL_LIBS} taskio)
-  add_library(${name}_job STATIC ${TOOL_UNPARSED_ARGUMENTS})
-  suite_code(${name}_job)
-  target_compile_definitions(${name}_job PRIVATE TOOL_JOB_ONLY)
-  target_link_libraries(${name}_job PUBLIC ${TOOL_LIBS})
+  add_library(${name}_steps STATIC ${TOOL_UNPARSED_ARGUMENTS})
+  suite_code(${name}_steps)
+  target_link_libraries(${name}_steps PUBLIC ${TOOL_LIBS})
   if(NOT SUITE_SANITIZE)
     target_link_options(${name} PRIVATE -static)
   endif()
+
+  string(REGEX REPLACE "_.*$" "" task ${name})
+  string(LENGTH ${task} length)
+  string(SUBSTRING ${name} ${length} -1 kind)  # "" or "_KIND"
   if(TOOL_EXPLAIN)
-    # The entry's program, its steps with the entries' seam and the rules
-    # with the read log, and the same steps without main, for `sisval
+    # The entry's program, its steps with the entries' process and the
+    # rules with the read log, and the same steps alone, for `sisval
     # explain` (runner/explain.h), which finds their record, its run and
     # its words in the explain.h beside the entry.
-    add_executable(${name}_explain ${TOOL_EXPLAIN})
-    suite_code(${name}_explain)
-    target_link_libraries(${name}_explain PRIVATE ${name}_job
-                          taskio_explain_entry)
-    add_library(${name}_explain_job STATIC ${TOOL_EXPLAIN})
-    suite_code(${name}_explain_job)
-    target_compile_definitions(${name}_explain_job PRIVATE TOOL_JOB_ONLY)
-    target_link_libraries(${name}_explain_job PUBLIC ${name}_job
-                          taskio_explain)
     cmake_path(GET TOOL_EXPLAIN PARENT_PATH explain_folder)
     cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${explain_folder} explain.h
                OUTPUT_VARIABLE explain_header)
@@ -103,13 +192,24 @@ function(task_tool name)
     endif()
     cmake_path(RELATIVE_PATH explain_header
                BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set(explain_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_explain.cc)
+    write_explain_main(${name} ${explain_header} ${task}.sis ${explain_main})
+    add_executable(${name}_explain ${TOOL_EXPLAIN} ${explain_main})
+    suite_code(${name}_explain)
+    target_link_libraries(${name}_explain PRIVATE ${name}_steps
+                          taskio_explain_entry)
+    add_library(${name}_explain_steps STATIC ${TOOL_EXPLAIN})
+    suite_code(${name}_explain_steps)
+    target_link_libraries(${name}_explain_steps PUBLIC ${name}_steps
+                          taskio_explain)
     set_property(GLOBAL PROPERTY SUITE_EXPLAIN_HEADER_${name} ${explain_header})
     # The page carries every entry: its own code built for size takes a
     # tenth to a quarter off each module, and it runs once a case, after
     # the program, so its speed matters little.
     if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
-      target_compile_options(${name}_explain PRIVATE -Oz)
-      target_compile_options(${name}_job PRIVATE -Oz)
+      foreach(target ${name}_explain ${name}_explain_steps ${name}_steps)
+        target_compile_options(${target} PRIVATE -Oz)
+      endforeach()
     endif()
     if(NOT SUITE_SANITIZE)
       target_link_options(${name}_explain PRIVATE -static)
@@ -124,9 +224,6 @@ function(task_tool name)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()
 
-  string(REGEX REPLACE "_.*$" "" task ${name})
-  string(LENGTH ${task} length)
-  string(SUBSTRING ${name} ${length} -1 kind)  # "" or "_KIND"
   set(examples ${PROJECT_SOURCE_DIR}/examples/${task})
   set(example ${examples}/${task}.sis)
   set(largest ${examples}/largest${kind}.sis)
@@ -135,18 +232,10 @@ function(task_tool name)
       message(FATAL_ERROR "the tool ${name} has no ${file}")
     endif()
   endforeach()
-  # The runner's table of tools is made from this list: the record and the
-  # run are named after the tool (tulsen_letters: TulsenLettersRun and
-  # tulsen_letters_main), declared in the run.h beside its main.cc.
-  set(main ${TOOL_UNPARSED_ARGUMENTS})
-  list(FILTER main INCLUDE REGEX "(^|/)main[.]cc$")
-  cmake_path(GET main PARENT_PATH folder)
-  cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${folder} run.h OUTPUT_VARIABLE job)
-  if(NOT EXISTS ${job})
-    message(FATAL_ERROR "the tool ${name} has no ${job}")
-  endif()
-  cmake_path(RELATIVE_PATH job BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-  set_property(GLOBAL PROPERTY SUITE_TOOL_JOB_${name} ${job})
+  # The runner's table of tools is made from this list: the record is
+  # named after the tool (tulsen_letters: TulsenLettersRun), declared in
+  # the run.h beside its main.cc.
+  set_property(GLOBAL PROPERTY SUITE_TOOL_RUN_${name} ${run_header})
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
   set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
                "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}")

@@ -152,9 +152,7 @@ bool gorlin_sentence(const GorlinExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 SumFlags sum_flags(const GorlinExplanation& e, Integer from, Integer to) {
@@ -177,7 +175,9 @@ void put_sum(TaskOutput& out, const char* keyword, Longint sum,
   end_line(out);
 }
 
-void put_lines(TaskOutput& out, const GorlinExplanation& e) {
+}  // namespace
+
+void gorlin_lines(TaskOutput& out, const GorlinExplanation& e) {
   const GorlinRun& run = e.run;
   begin_line(out, "input");
   put(out, run.draws);
@@ -218,25 +218,3 @@ void put_lines(TaskOutput& out, const GorlinExplanation& e) {
     put_sum(out, "row_sum", run.row_sum, sum_flags(e, 1, 0));
   }
 }
-
-GorlinExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<GorlinExplanation, put_lines, gorlin_sentence,
-                    gorlin_fault>(file, words, "gorlin.explain", "gorlin",
-                                  "gorlin.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  gorlin_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

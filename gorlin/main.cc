@@ -38,22 +38,3 @@ void write_output(GorlinRun& run) {
   end_line(run.output);
   close_output(run.output);
 }
-
-void gorlin_main(GorlinRun& run) {
-  read_input(run);
-  compute(run);
-  write_output(run);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-GorlinRun run;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  gorlin_main(run);
-  return 0;
-}
-#endif

@@ -1,7 +1,7 @@
-// One run of gorlin as a record and the steps over it.  main.cc runs them
-// once, on a static record; the runner (sisval run) and the fuzzer run them
-// once a folder, each time on a fresh record, GorlinRun{}, all zeros as the
-// program's tables are when it starts.
+// One run of gorlin: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
 #ifndef GORLIN_RUN_H_
 #define GORLIN_RUN_H_
@@ -32,8 +32,5 @@ void compute(GorlinRun& run);
 
 // Writes the fraction to "gorlin.val" as one line.
 void write_output(GorlinRun& run);
-
-// The whole run, the three steps in turn: what the program gorlin does.
-void gorlin_main(GorlinRun& run);
 
 #endif  // GORLIN_RUN_H_

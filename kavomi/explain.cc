@@ -287,9 +287,7 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 Char class_letter(Char letter_class) {
@@ -305,7 +303,9 @@ void put_cut(TaskOutput& out, const Cut& cut, const char* keyword) {
   }
 }
 
-void put_lines(TaskOutput& out, const KavomiExplanation& e) {
+}  // namespace
+
+void kavomi_lines(TaskOutput& out, const KavomiExplanation& e) {
   const KavomiRun& run = e.run;
   for (int p = 1; p <= pattern_count; p++) {
     const PatternEntry& pattern = run.patterns.rows[p];
@@ -369,25 +369,3 @@ void put_lines(TaskOutput& out, const KavomiExplanation& e) {
   put(out, run.result);
   end_line(out);
 }
-
-KavomiExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<KavomiExplanation, put_lines, kavomi_sentence,
-                    kavomi_fault>(file, words, "kavomi.explain", "kavomi",
-                                  "kavomi.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  kavomi_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

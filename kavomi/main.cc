@@ -37,22 +37,3 @@ void write_output(KavomiRun& run) {
   end_line(run.output);
   close_output(run.output);
 }
-
-void kavomi_main(KavomiRun& run) {
-  read_input(run);
-  compute(run);
-  write_output(run);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-KavomiRun run;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  kavomi_main(run);
-  return 0;
-}
-#endif

@@ -1,7 +1,7 @@
-// One run of kavomi as a record and the steps over it.  main.cc runs them
-// once, on a static record; the runner (sisval run) and the fuzzer run them
-// once a folder, each time on a fresh record, KavomiRun{}, all zeros as the
-// program's tables are when it starts.
+// One run of kavomi: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
 #ifndef KAVOMI_RUN_H_
 #define KAVOMI_RUN_H_
@@ -29,8 +29,5 @@ void compute(KavomiRun& run);
 
 // Writes the result to "kavomi.val" as one line.
 void write_output(KavomiRun& run);
-
-// The whole run, the three steps in turn: what the program kavomi does.
-void kavomi_main(KavomiRun& run);
 
 #endif  // KAVOMI_RUN_H_

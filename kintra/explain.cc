@@ -214,9 +214,7 @@ bool kintra_sentence(const KintraExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 // Record i's id field.
@@ -225,7 +223,9 @@ const FieldSpan& id_field(const KintraExplanation& e, int i) {
   return e.fields[field];
 }
 
-void put_lines(TaskOutput& out, const KintraExplanation& e) {
+}  // namespace
+
+void kintra_lines(TaskOutput& out, const KintraExplanation& e) {
   const KintraRun& run = e.run;
   const bool computed = e.stage == ExplainStage::computed;
   begin_line(out, "count");
@@ -267,25 +267,3 @@ void put_lines(TaskOutput& out, const KintraExplanation& e) {
     end_line(out);
   }
 }
-
-KintraExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<KintraExplanation, put_lines, kintra_sentence,
-                    kintra_fault>(file, words, "kintra.explain", "kintra",
-                                  "kintra.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  kintra_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

@@ -52,22 +52,3 @@ void write_output(KintraRun& run) {
   }
   close_output(run.output);
 }
-
-void kintra_main(KintraRun& run) {
-  read_input(run);
-  compute(run);
-  write_output(run);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-KintraRun run;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  kintra_main(run);
-  return 0;
-}
-#endif

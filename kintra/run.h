@@ -1,7 +1,7 @@
-// One run of kintra as a record and the steps over it.  main.cc runs them
-// once, on a static record; the runner (sisval run) and the fuzzer run them
-// once a folder, each time on a fresh record, KintraRun{}, all zeros as the
-// program's tables are when it starts.
+// One run of kintra: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
 #ifndef KINTRA_RUN_H_
 #define KINTRA_RUN_H_
@@ -31,8 +31,5 @@ void compute(KintraRun& run);
 
 // Writes the count of head owners and their lines to "kintra.val".
 void write_output(KintraRun& run);
-
-// The whole run, the three steps in turn: what the program kintra does.
-void kintra_main(KintraRun& run);
 
 #endif  // KINTRA_RUN_H_

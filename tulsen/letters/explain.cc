@@ -105,9 +105,7 @@ bool tulsen_letters_sentence(const TulsenLettersExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 void put_set(TaskOutput& out, const char* keyword, const LetterSet& set) {
@@ -126,7 +124,9 @@ void put_letter_spans(TaskOutput& out, const char* what, const LetterSet& set,
   }
 }
 
-void put_lines(TaskOutput& out, const TulsenLettersExplanation& e) {
+}  // namespace
+
+void tulsen_letters_lines(TaskOutput& out, const TulsenLettersExplanation& e) {
   const TulsenLettersRun& run = e.run;
   begin_line(out, "operator");
   put(out, run.operation);
@@ -139,25 +139,3 @@ void put_lines(TaskOutput& out, const TulsenLettersExplanation& e) {
   put_letter_spans(out, "second", run.second_set, e.first_place[1]);
   if (e.stage == ExplainStage::computed) put_set(out, "result", run.result_set);
 }
-
-TulsenLettersExplanation explanation;  // zero, as every table starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<TulsenLettersExplanation, put_lines,
-                    tulsen_letters_sentence, tulsen_letters_fault>(
-      file, words, "tulsen_letters.explain", "tulsen_letters", input_name,
-      explanation, explanation.stage, code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  tulsen_letters_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

@@ -38,22 +38,3 @@ void write_output(TulsenLettersRun& run) {
   end_line(run.output);
   close_output(run.output);
 }
-
-void tulsen_letters_main(TulsenLettersRun& run) {
-  read_input(run);
-  compute(run);
-  write_output(run);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-TulsenLettersRun run;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  tulsen_letters_main(run);
-  return 0;
-}
-#endif

@@ -241,9 +241,7 @@ bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 void put_element_spans(TaskOutput& out, const TulsenWordsExplanation& e, int s,
@@ -255,7 +253,9 @@ void put_element_spans(TaskOutput& out, const TulsenWordsExplanation& e, int s,
   }
 }
 
-void put_lines(TaskOutput& out, const TulsenWordsExplanation& e) {
+}  // namespace
+
+void tulsen_words_lines(TaskOutput& out, const TulsenWordsExplanation& e) {
   const TulsenWordsRun& run = e.run;
   const bool computed = e.stage == ExplainStage::computed;
   begin_line(out, "operator");
@@ -279,25 +279,3 @@ void put_lines(TaskOutput& out, const TulsenWordsExplanation& e) {
   put_element_spans(out, e, 0, "first");
   put_element_spans(out, e, 1, "second");
 }
-
-TulsenWordsExplanation explanation;  // zero, as every table starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<TulsenWordsExplanation, put_lines, tulsen_words_sentence,
-                    tulsen_words_fault>(file, words, "tulsen_words.explain",
-                                        "tulsen_words", input_name, explanation,
-                                        explanation.stage, code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  tulsen_words_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

@@ -44,22 +44,3 @@ void write_output(TulsenWordsRun& run) {
   end_line(run.output);
   close_output(run.output);
 }
-
-void tulsen_words_main(TulsenWordsRun& run) {
-  read_input(run);
-  compute(run);
-  write_output(run);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-TulsenWordsRun run;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  tulsen_words_main(run);
-  return 0;
-}
-#endif

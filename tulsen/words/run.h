@@ -1,7 +1,7 @@
-// One run of tulsen_words as a record and the steps over it.  main.cc runs
-// them once, on a static record; the runner (sisval run) and the fuzzer run
-// them once a folder, each time on a fresh record, TulsenWordsRun{}, all
-// zeros as the program's tables are when it starts.
+// One run of tulsen_words: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
 #ifndef TULSEN_WORDS_RUN_H_
 #define TULSEN_WORDS_RUN_H_
@@ -34,9 +34,5 @@ void compute(TulsenWordsRun& run);
 
 // Writes the result to "tulsen.val" as one line.
 void write_output(TulsenWordsRun& run);
-
-// The whole run, the three steps in turn: what the program tulsen_words
-// does.
-void tulsen_words_main(TulsenWordsRun& run);
 
 #endif  // TULSEN_WORDS_RUN_H_
