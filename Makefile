@@ -192,7 +192,7 @@ lint:
 	cmake --preset default >/dev/null
 	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p build/default --quiet 2>/dev/null
-	man/lint
+	man/lint build/default/man/plain
 
 clean:
 	rm -rf build

@@ -135,88 +135,133 @@ int main() {
 ]] @ONLY)
 endfunction()
 
-# task_tool(name sources... [LIBS libs...] [EXPLAIN source]): one
-# deliverable program, linked statically (the sanitizers need dynamic
-# linking, so not in that build).
-# Its task is its name up to the first "_", so that tulsen_letters and
-# tulsen_words share the task tulsen: it reads TASK.sis and writes TASK.val,
-# its example is examples/TASK/TASK.sis, and its largest input
-# examples/TASK/largest.sis, or largest_KIND.sis for a tool TASK_KIND.  This
-# is the one place that rule is written; everything else reads the tool list
-# below.  A tool without its example or largest input is refused here.
-# The sources hold the tool's steps (its main.cc, beside the run.h that
-# declares them and its record) and no main: the program is them with a
-# main that CMake writes, and the same sources are the library name_steps,
-# for the runner and the fuzzer, which link the task-file rules with
-# process files of their own.  EXPLAIN names the tool's explain steps, of
-# which CMake makes the program name_explain that writes name.explain for
-# the page's Explain view (taskio/explain_file.h); it is not installed.
-function(task_tool name)
-  cmake_parse_arguments(PARSE_ARGV 1 TOOL "" "EXPLAIN" "LIBS")
-  # The tool's steps are in its main.cc, beside run.h.
-  set(main ${TOOL_UNPARSED_ARGUMENTS})
-  list(FILTER main INCLUDE REGEX "(^|/)main[.]cc$")
-  cmake_path(GET main PARENT_PATH folder)
-  cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${folder} run.h
-             OUTPUT_VARIABLE run_header)
-  if(NOT EXISTS ${run_header})
-    message(FATAL_ERROR "the tool ${name} has no ${run_header}")
+# The path of `file`, named in a tool's description, as the folders that
+# read it want it: from the tool's folder, or with FROM_TOP from the top of
+# the tree; refused, naming what it is for, when there is none there.
+function(tool_file tool what file out)
+  cmake_parse_arguments(PARSE_ARGV 4 FILE "FROM_TOP" "" "")
+  if(file STREQUAL "")
+    message(FATAL_ERROR "task_tool(${tool}) names no ${what}")
   endif()
-  cmake_path(RELATIVE_PATH run_header BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  if(FILE_FROM_TOP)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  else()
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  cmake_path(NORMAL_PATH file)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "task_tool(${tool}): there is no ${file}, its ${what}")
+  endif()
+  set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
+# The header `name` beside the source `source` of `tool`, from the top of
+# the tree, as an #include names it (brisel/run.h).
+function(tool_header tool source name what out)
+  cmake_path(REPLACE_FILENAME source ${name} OUTPUT_VARIABLE header)
+  tool_file(${tool} ${what} ${header} header)
+  cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set(${out} ${header} PARENT_SCOPE)
+endfunction()
+
+# task_tool(NAME TASK task STEPS main.cc [LIBS libs...] EXPLAIN explain.cc
+#           EXAMPLE path LARGEST path SEEDS path MANUAL page TABLE test.cc):
+# the description of the tool NAME, one deliverable program of that name,
+# which its folder holds with all that is only its own, and from which the
+# build makes every list that names the tools.  Each part is required, and
+# the build stops at one that is missing, naming it:
+#   TASK     the task: the tool reads TASK.sis and writes TASK.val in the
+#            current directory (tulsen_letters and tulsen_words share
+#            tulsen)
+#   STEPS    its main.cc, which defines the three steps of a run that the
+#            run.h beside it declares with the record they work on
+#            (BriselRun), and no main: the program is them with a main that
+#            CMake writes (write_tool_main), and the same source is the
+#            library NAME_steps, for the runner and the fuzzer, which link
+#            the task-file rules with processes of their own
+#   LIBS     the libraries of its computation
+#   EXPLAIN  its explain steps, declared in the explain.h beside them, of
+#            which CMake makes the program NAME_explain that writes
+#            NAME.explain for the page's Explain view
+#            (taskio/explain_file.h); it is not installed
+#   EXAMPLE  its worked example, and LARGEST the largest input its limits
+#            allow, and SEEDS the folder of its fuzzing seeds: paths from
+#            the top of the tree, as examples/ and fuzz/corpus/ keep them
+#            for every tool (tulsen's two tools share their task's example)
+#   MANUAL   its manual page, section 1
+#   TABLE    its table of whole-program cases (tests/program_test.h): the
+#            test program STEM_program_test of TABLE's STEM_test.cc, run a
+#            second time through the runner (tests/CMakeLists.txt); a table
+#            may serve two tools of a task
+# Linked statically, as the programs ship (the sanitizers need dynamic
+# linking, so not in that build).
+function(task_tool name)
+  cmake_parse_arguments(PARSE_ARGV 1 TOOL ""
+    "TASK;STEPS;EXPLAIN;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE" "LIBS")
+  if(TOOL_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "task_tool(${name}): unknown ${TOOL_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TOOL_TASK)
+    message(FATAL_ERROR "task_tool(${name}) names no TASK, the name of its "
+                        "input and output files")
+  endif()
+  set(task ${TOOL_TASK})
+  tool_file(${name} "STEPS, its main.cc" "${TOOL_STEPS}" steps)
+  tool_header(${name} ${steps} run.h "run.h beside its steps" run_header)
+  tool_file(${name} "EXPLAIN, its explain steps" "${TOOL_EXPLAIN}" explain)
+  tool_header(${name} ${explain} explain.h "explain.h beside its explain steps"
+              explain_header)
+  tool_file(${name} "EXAMPLE, its worked example" "${TOOL_EXAMPLE}" example
+            FROM_TOP)
+  tool_file(${name} "LARGEST, its largest input" "${TOOL_LARGEST}" largest
+            FROM_TOP)
+  tool_file(${name} "SEEDS, its fuzzing seeds" "${TOOL_SEEDS}" seeds FROM_TOP)
+  tool_file(${name} "MANUAL, its manual page" "${TOOL_MANUAL}" manual)
+  if(NOT manual MATCHES "/${name}[.]1$")
+    message(FATAL_ERROR "task_tool(${name}): its MANUAL is ${manual}, "
+                        "not ${name}.1")
+  endif()
+  tool_file(${name} "TABLE, its table of whole-program cases" "${TOOL_TABLE}"
+            table)
+
   set(program_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_program.cc)
   write_tool_main(${name} ${run_header} ${program_main})
-
-  add_executable(${name} ${TOOL_UNPARSED_ARGUMENTS} ${program_main})
+  add_executable(${name} ${steps} ${program_main})
   suite_code(${name})
   target_link_libraries(${name} PRIVATE ${TOOL_LIBS} taskio)
-  add_library(${name}_steps STATIC ${TOOL_UNPARSED_ARGUMENTS})
+  add_library(${name}_steps STATIC ${steps})
   suite_code(${name}_steps)
   target_link_libraries(${name}_steps PUBLIC ${TOOL_LIBS})
   if(NOT SUITE_SANITIZE)
     target_link_options(${name} PRIVATE -static)
   endif()
 
-  string(REGEX REPLACE "_.*$" "" task ${name})
-  string(LENGTH ${task} length)
-  string(SUBSTRING ${name} ${length} -1 kind)  # "" or "_KIND"
-  if(TOOL_EXPLAIN)
-    # The entry's program, its steps with the entries' process and the
-    # rules with the read log, and the same steps alone, for `sisval
-    # explain` (runner/explain.h), which finds their record, its run and
-    # its words in the explain.h beside the entry.
-    cmake_path(GET TOOL_EXPLAIN PARENT_PATH explain_folder)
-    cmake_path(APPEND CMAKE_CURRENT_SOURCE_DIR ${explain_folder} explain.h
-               OUTPUT_VARIABLE explain_header)
-    if(NOT EXISTS ${explain_header})
-      message(FATAL_ERROR "the tool ${name} has no ${explain_header}")
-    endif()
-    cmake_path(RELATIVE_PATH explain_header
-               BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set(explain_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_explain.cc)
-    write_explain_main(${name} ${explain_header} ${task}.sis ${explain_main})
-    add_executable(${name}_explain ${TOOL_EXPLAIN} ${explain_main})
-    suite_code(${name}_explain)
-    target_link_libraries(${name}_explain PRIVATE ${name}_steps
-                          taskio_explain_entry)
-    add_library(${name}_explain_steps STATIC ${TOOL_EXPLAIN})
-    suite_code(${name}_explain_steps)
-    target_link_libraries(${name}_explain_steps PUBLIC ${name}_steps
-                          taskio_explain)
-    set_property(GLOBAL PROPERTY SUITE_EXPLAIN_HEADER_${name} ${explain_header})
-    # The page carries every entry: its own code built for size takes a
-    # tenth to a quarter off each module, and it runs once a case, after
-    # the program, so its speed matters little.
-    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
-      foreach(target ${name}_explain ${name}_explain_steps ${name}_steps)
-        target_compile_options(${target} PRIVATE -Oz)
-      endforeach()
-    endif()
-    if(NOT SUITE_SANITIZE)
-      target_link_options(${name}_explain PRIVATE -static)
-    endif()
-    set_property(GLOBAL PROPERTY SUITE_EXPLAIN_${name}
-                 "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\n")
+  # The entry's program, its steps with the entries' process and the rules
+  # with the read log, and the same steps alone, for `sisval explain`
+  # (runner/explain.h), which finds their record, its run and its words in
+  # the explain.h beside them.
+  set(explain_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_explain.cc)
+  write_explain_main(${name} ${explain_header} ${task}.sis ${explain_main})
+  add_executable(${name}_explain ${explain} ${explain_main})
+  suite_code(${name}_explain)
+  target_link_libraries(${name}_explain PRIVATE ${name}_steps
+                        taskio_explain_entry)
+  add_library(${name}_explain_steps STATIC ${explain})
+  suite_code(${name}_explain_steps)
+  target_link_libraries(${name}_explain_steps PUBLIC ${name}_steps
+                        taskio_explain)
+  # The page carries every entry: its own code built for size takes a
+  # tenth to a quarter off each module, and it runs once a case, after the
+  # program, so its speed matters little.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "wasm32")
+    foreach(target ${name}_explain ${name}_explain_steps ${name}_steps)
+      target_compile_options(${target} PRIVATE -Oz)
+    endforeach()
   endif()
+  if(NOT SUITE_SANITIZE)
+    target_link_options(${name}_explain PRIVATE -static)
+  endif()
+
   if(WIN32)
     # The zip's one folder, sisval\, holds the programs and their documents.
     install(TARGETS ${name} RUNTIME DESTINATION sisval)
@@ -224,30 +269,25 @@ function(task_tool name)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
   endif()
 
-  set(examples ${PROJECT_SOURCE_DIR}/examples/${task})
-  set(example ${examples}/${task}.sis)
-  set(largest ${examples}/largest${kind}.sis)
-  foreach(file IN ITEMS ${example} ${largest})
-    if(NOT EXISTS ${file})
-      message(FATAL_ERROR "the tool ${name} has no ${file}")
-    endif()
-  endforeach()
-  # The runner's table of tools is made from this list: the record is
-  # named after the tool (tulsen_letters: TulsenLettersRun), declared in
-  # the run.h beside its main.cc.
-  set_property(GLOBAL PROPERTY SUITE_TOOL_RUN_${name} ${run_header})
+  # What the other folders make of the tool, in the order the tools come.
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
+  foreach(part IN ITEMS run_header explain_header manual table)
+    set_property(GLOBAL PROPERTY SUITE_TOOL_${name}_${part} ${${part}})
+  endforeach()
   set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
-               "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}")
+               "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}\t${seeds}")
+  set_property(GLOBAL PROPERTY SUITE_EXPLAIN_${name}
+               "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\n")
 endfunction()
 
 # Writes the tool list, BUILD_DIR/tools.tsv: one line per tool, in the
-# order the folders add them, of seven fields joined by a TAB, with no
+# order the folders add them, of eight fields joined by a TAB, with no
 # header and no quoting:
-#   tool  program  task  input  output  example  largest
+#   tool  program  task  input  output  example  largest  seeds
 # for example "brisel", the built program, "brisel", "brisel.sis",
-# "brisel.val", and the absolute paths of examples/brisel/brisel.sis and
-# examples/brisel/largest.sis.  Fields may be added at the end only.  The
+# "brisel.val", and the absolute paths of examples/brisel/brisel.sis,
+# examples/brisel/largest.sis and fuzz/corpus/brisel.  Fields may be added
+# at the end only.  The
 # tests, the scripts (examples/run, fuzz/run, bench/run, tests/host_check,
 # .ci/run, package/check_windows_zip) and the page read it, so a tool is
 # named here and in its own folder only.

@@ -54,7 +54,7 @@ std::vector<std::vector<std::string>> tsv(const std::string& path) {
 const std::map<std::string, ToolFiles>& tools() {
   static const std::map<std::string, ToolFiles> files = [] {
     std::map<std::string, ToolFiles> by_name;
-    // tool program task input output example largest
+    // tool program task input output example largest seeds
     for (const auto& f : tsv(SISVAL_TOOL_LIST)) {
       by_name[f[0]] = {f[1], f[3], f[5], f[6], "", ""};
     }

@@ -65,7 +65,7 @@ struct ListedTool {
 std::vector<std::vector<std::string>> tool_list() {
   std::vector<std::vector<std::string>> lines;
   std::ifstream list(SISVAL_TOOL_LIST);
-  // The fields: tool program task input output example largest.
+  // The fields: tool program task input output example largest seeds.
   for (std::string line; std::getline(list, line);) {
     std::vector<std::string> fields;
     std::istringstream cells(line);
