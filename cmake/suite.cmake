@@ -165,7 +165,8 @@ function(tool_header tool source name what out)
 endfunction()
 
 # task_tool(NAME TASK task STEPS main.cc [LIBS libs...] EXPLAIN explain.cc
-#           EXAMPLE path LARGEST path SEEDS path MANUAL page TABLE test.cc):
+#           EXAMPLE path LARGEST path SEEDS path MANUAL page TABLE test.cc
+#           ROWS test_rows.cc):
 # the description of the tool NAME, one deliverable program of that name,
 # which its folder holds with all that is only its own, and from which the
 # build makes every list that names the tools.  Each part is required, and
@@ -193,11 +194,16 @@ endfunction()
 #            test program STEM_program_test of TABLE's STEM_test.cc, run a
 #            second time through the runner (tests/CMakeLists.txt); a table
 #            may serve two tools of a task
+#   ROWS     its rows of the suite's shared tests, the function NAME_rows()
+#            of tests/tool_rows.h: the inputs of the faults injected into
+#            its calls, its answers to the large inputs, its input grammar
+#            for the runner's differential test and the faults planted for
+#            its explain entry
 # Linked statically, as the programs ship (the sanitizers need dynamic
 # linking, so not in that build).
 function(task_tool name)
   cmake_parse_arguments(PARSE_ARGV 1 TOOL ""
-    "TASK;STEPS;EXPLAIN;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE" "LIBS")
+    "TASK;STEPS;EXPLAIN;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE;ROWS" "LIBS")
   if(TOOL_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "task_tool(${name}): unknown ${TOOL_UNPARSED_ARGUMENTS}")
   endif()
@@ -223,6 +229,7 @@ function(task_tool name)
   endif()
   tool_file(${name} "TABLE, its table of whole-program cases" "${TOOL_TABLE}"
             table)
+  tool_file(${name} "ROWS, its rows of the shared tests" "${TOOL_ROWS}" rows)
 
   set(program_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_program.cc)
   write_tool_main(${name} ${run_header} ${program_main})
@@ -271,7 +278,7 @@ function(task_tool name)
 
   # What the other folders make of the tool, in the order the tools come.
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
-  foreach(part IN ITEMS run_header explain_header manual table)
+  foreach(part IN ITEMS run_header explain_header manual table rows)
     set_property(GLOBAL PROPERTY SUITE_TOOL_${name}_${part} ${${part}})
   endforeach()
   set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
