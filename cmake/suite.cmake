@@ -234,6 +234,10 @@ function(task_tool name)
   set(program_main ${CMAKE_CURRENT_BINARY_DIR}/${name}_program.cc)
   write_tool_main(${name} ${run_header} ${program_main})
   add_executable(${name} ${steps} ${program_main})
+  # The program stands in the build's folder of its task, as
+  # build/default/tulsen/tulsen_letters, wherever its sources are.
+  set_target_properties(${name} PROPERTIES
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${task})
   suite_code(${name})
   target_link_libraries(${name} PRIVATE ${TOOL_LIBS} taskio)
   add_library(${name}_steps STATIC ${steps})
@@ -300,6 +304,24 @@ endfunction()
 # named here and in its own folder only.
 function(write_tool_list)
   get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
+  # A folder that describes a tool the top CMakeLists.txt does not add
+  # would leave the tool out of every list unseen.
+  file(GLOB descriptions RELATIVE ${PROJECT_SOURCE_DIR}
+       ${PROJECT_SOURCE_DIR}/*/CMakeLists.txt
+       ${PROJECT_SOURCE_DIR}/*/*/CMakeLists.txt)
+  foreach(description IN LISTS descriptions)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${description} calls
+         REGEX "^task_tool[(][a-z0-9_]+")
+    foreach(call IN LISTS calls)
+      string(REGEX REPLACE "^task_tool[(]([a-z0-9_]+).*" "\\1" tool "${call}")
+      if(NOT tool IN_LIST tools)
+        cmake_path(GET description PARENT_PATH folder)
+        message(FATAL_ERROR "${description} describes the tool ${tool}, "
+                            "which the build does not add: "
+                            "add_subdirectory(${folder}) in CMakeLists.txt")
+      endif()
+    endforeach()
+  endforeach()
   # BUILD_DIR/explain.tsv beside it: a line per tool with an explain
   # entry, of three fields joined by a TAB: tool, the built entry, the file
   # it writes.
