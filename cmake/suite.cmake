@@ -291,6 +291,19 @@ function(task_tool name)
                "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\n")
 endfunction()
 
+# tool_parts(part out): the part `part` of every tool's description
+# (task_tool), in the order of the tool list: tool_parts(manual pages) gives
+# every tool's manual page.
+function(tool_parts part out)
+  get_property(tools GLOBAL PROPERTY SUITE_TOOLS)
+  set(parts "")
+  foreach(tool IN LISTS tools)
+    get_property(value GLOBAL PROPERTY SUITE_TOOL_${tool}_${part})
+    list(APPEND parts ${value})
+  endforeach()
+  set(${out} ${parts} PARENT_SCOPE)
+endfunction()
+
 # Writes the tool list, BUILD_DIR/tools.tsv: one line per tool, in the
 # order the folders add them, of eight fields joined by a TAB, with no
 # header and no quoting:
