@@ -47,7 +47,7 @@ struct PlantedFault {
 };
 
 struct ToolRows {
-  std::string tool = "";  // set by the list, from the tool's name
+  std::string tool{};  // set by the list, from the tool's name
   FaultInputs faults;
   LargeAnswers large;
   // An input of the tool's grammar, with edge numbers, odd line ends, junk
