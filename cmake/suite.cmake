@@ -165,7 +165,7 @@ function(tool_header tool source name what out)
 endfunction()
 
 # task_tool(NAME TASK task STEPS main.cc [LIBS libs...] EXPLAIN explain.cc
-#           EXAMPLE path LARGEST path SEEDS path MANUAL page TABLE test.cc
+#           EXPLAINED folder EXAMPLE path LARGEST path SEEDS path MANUAL page TABLE test.cc
 #           ROWS test_rows.cc):
 # the description of the tool NAME, one deliverable program of that name,
 # which its folder holds with all that is only its own, and from which the
@@ -185,6 +185,10 @@ endfunction()
 #            which CMake makes the program NAME_explain that writes
 #            NAME.explain for the page's Explain view
 #            (taskio/explain_file.h); it is not installed
+#   EXPLAINED  the folder of inputs whose explanation files are kept, each
+#            NAME.sis with NAME.explain and NAME.record.json, the entry's
+#            file and the page's reading of it (tests/explain_test.cc,
+#            tests/explain_reader_test.mjs)
 #   EXAMPLE  its worked example, and LARGEST the largest input its limits
 #            allow, and SEEDS the folder of its fuzzing seeds: paths from
 #            the top of the tree, as examples/ and fuzz/corpus/ keep them
@@ -203,7 +207,7 @@ endfunction()
 # linking, so not in that build).
 function(task_tool name)
   cmake_parse_arguments(PARSE_ARGV 1 TOOL ""
-    "TASK;STEPS;EXPLAIN;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE;ROWS" "LIBS")
+    "TASK;STEPS;EXPLAIN;EXPLAINED;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE;ROWS" "LIBS")
   if(TOOL_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "task_tool(${name}): unknown ${TOOL_UNPARSED_ARGUMENTS}")
   endif()
@@ -217,6 +221,8 @@ function(task_tool name)
   tool_file(${name} "EXPLAIN, its explain steps" "${TOOL_EXPLAIN}" explain)
   tool_header(${name} ${explain} explain.h "explain.h beside its explain steps"
               explain_header)
+  tool_file(${name} "EXPLAINED, its kept explanations" "${TOOL_EXPLAINED}"
+            explained)
   tool_file(${name} "EXAMPLE, its worked example" "${TOOL_EXAMPLE}" example
             FROM_TOP)
   tool_file(${name} "LARGEST, its largest input" "${TOOL_LARGEST}" largest
@@ -288,7 +294,7 @@ function(task_tool name)
   set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
                "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}\t${seeds}")
   set_property(GLOBAL PROPERTY SUITE_EXPLAIN_${name}
-               "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\n")
+               "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\t${explained}\n")
 endfunction()
 
 # tool_parts(part out): the part `part` of every tool's description
@@ -336,8 +342,8 @@ function(write_tool_list)
     endforeach()
   endforeach()
   # BUILD_DIR/explain.tsv beside it: a line per tool with an explain
-  # entry, of three fields joined by a TAB: tool, the built entry, the file
-  # it writes.
+  # entry, of four fields joined by a TAB: tool, the built entry, the file
+  # it writes, and the folder of its kept explanations (EXPLAINED).
   set(lines "")
   set(explains "")
   foreach(tool IN LISTS tools)

@@ -3,7 +3,7 @@
 // program stops, with its status and failure line; a stop names the field
 // that caused it, in the entry's file and in the located line alike; a
 // clean run gets the entry's sentence; and the entries' files are those
-// kept in tests/explain/TOOL/ (SISVAL_UPDATE_GOLDEN=1 writes them anew).
+// kept in each tool's explained/ (SISVAL_UPDATE_GOLDEN=1 writes them anew).
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -36,6 +36,7 @@ struct ToolFiles {
   std::string largest;
   std::string entry;
   std::string explanation;
+  std::string kept;  // the folder of its kept explanations
 };
 
 std::vector<std::vector<std::string>> tsv(const std::string& path) {
@@ -57,12 +58,13 @@ const std::map<std::string, ToolFiles>& tools() {
     std::map<std::string, ToolFiles> by_name;
     // tool program task input output example largest seeds
     for (const auto& f : tsv(SISVAL_TOOL_LIST)) {
-      by_name[f[0]] = {f[1], f[3], f[5], f[6], "", ""};
+      by_name[f[0]] = {f[1], f[3], f[5], f[6], "", "", ""};
     }
-    // tool entry file
+    // tool entry file kept
     for (const auto& f : tsv(SISVAL_EXPLAIN_LIST)) {
       by_name[f[0]].entry = f[1];
       by_name[f[0]].explanation = f[2];
+      by_name[f[0]].kept = f.size() > 3 ? f[3] : "<none>";
     }
     return by_name;
   }();
@@ -408,13 +410,13 @@ TEST_F(Explain, AReadThatFails) {
   }
 }
 
-// The entries' files for the inputs kept in tests/explain/TOOL/, byte for
-// byte.
+// The entries' files for the inputs kept in each tool's explained/ folder
+// (EXPLAINED), byte for byte.
 TEST_F(Explain, FilesAsKept) {
   const bool update = getenv("SISVAL_UPDATE_GOLDEN") != nullptr;
   int kept = 0;
   for (const auto& [tool, files] : tools()) {
-    const std::string folder = std::string(SISVAL_EXPLAIN_KEPT) + "/" + tool;
+    const std::string& folder = files.kept;
     DIR* d = opendir(folder.c_str());
     ASSERT_NE(d, nullptr) << "no " << folder;
     std::vector<std::string> inputs;
