@@ -183,7 +183,9 @@ package: build web
 # clang-tidy reads the compile commands of the default build, which has
 # the tests only where GoogleTest is; the manual pages' lint checks their
 # cross references against the pages of sed, dos2unix and GNU parallel
-# (sisval(1) names it).
+# (sisval(1) names it).  clang-tidy checks the headers of every folder
+# that holds headers of ours, a new tool's with the rest.
+LINT_HEADERS = $(shell git ls-files '*.h' | cut -d/ -f1 | sort -u | paste -sd'|' -)
 LINT_NEEDS := clang-format:clang-format clang-tidy:clang-tidy mandoc:mandoc \
 	unix2dos:dos2unix parallel:parallel /usr/include/gtest/gtest.h:libgtest-dev
 lint: NEEDS = $(BUILD_NEEDS) $(LINT_NEEDS)
@@ -191,8 +193,9 @@ lint:
 	@scripts/need-packages $(NEEDS)
 	cmake --preset default >/dev/null
 	git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror
-	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p build/default --quiet 2>/dev/null
-	man/lint
+	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p build/default --quiet \
+		--header-filter='^.*/($(LINT_HEADERS))/' 2>/dev/null
+	man/lint build/default/man/plain
 
 clean:
 	rm -rf build

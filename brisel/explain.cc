@@ -51,14 +51,14 @@ struct CalendarMonth {
 };
 
 int calendar_months(const BriselExplanation& e, CalendarMonth months[2]) {
-  const BriselJob& job = e.job;
+  const BriselRun& run = e.run;
   int n = 0;
-  const bool sunday_shown = is_calendar_date(job.year, job.month, job.day);
+  const bool sunday_shown = is_calendar_date(run.year, run.month, run.day);
   if (sunday_shown) {
-    months[n++] = {job.year, job.month, job.day_count - (job.day - 1)};
+    months[n++] = {run.year, run.month, run.day_count - (run.day - 1)};
   }
-  const bool same_month = sunday_shown && e.counted_year == job.year &&
-                          e.counted_month == job.month;
+  const bool same_month = sunday_shown && e.counted_year == run.year &&
+                          e.counted_month == run.month;
   if (!same_month &&
       is_calendar_date(e.counted_year, e.counted_month, e.counted_day)) {
     // |count| < 2^24
@@ -93,14 +93,14 @@ void add_date_words(Words& words, Integer y, Integer m, Integer d) {
 }  // namespace
 
 void brisel_explain(BriselExplanation& e) {
-  attach_read_log(e.job.input, e.log, e.fields, 3);
-  read_input(e.job);
+  attach_read_log(e.run.input, e.log, e.fields, 3);
+  read_input(e.run);
   e.stage = ExplainStage::read;
-  e.year = e.job.year;
-  e.month = e.job.month;
-  e.day = e.job.day;
+  e.year = e.run.year;
+  e.month = e.run.month;
+  e.day = e.run.day;
   e.stage = ExplainStage::computing;
-  compute(e.job);
+  compute(e.run);
   // The count before lowering, by the same routine compute() used.
   date_to_day_count(e.year, e.month, e.day, e.count);
   day_count_to_date(e.count, e.counted_year, e.counted_month, e.counted_day);
@@ -116,9 +116,9 @@ FaultPlace brisel_fault(const BriselExplanation& e, int code) {
 
 bool brisel_sentence(const BriselExplanation& e, Words& words) {
   if (e.stage != ExplainStage::computed) return false;
-  const BriselJob& job = e.job;
-  const Longint remainder = e.count - job.day_count;
-  const Longint sunday = job.day_count;
+  const BriselRun& run = e.run;
+  const Longint remainder = e.count - run.day_count;
+  const Longint sunday = run.day_count;
   add(words, "brisel read ");
   add_date_line(words, e.year, e.month, e.day);
   add(words, " and counted it as day ");
@@ -154,9 +154,9 @@ bool brisel_sentence(const BriselExplanation& e, Words& words) {
   add(words, "day ");
   add_signed(words, sunday);
   add(words, " is ");
-  add_date_words(words, job.year, job.month, job.day);
+  add_date_words(words, run.year, run.month, run.day);
   add(words, ", and brisel.val holds ");
-  add_date_line(words, job.year, job.month, job.day);
+  add_date_line(words, run.year, run.month, run.day);
   add(words, ".");
   CalendarMonth months[2];
   const int shown = calendar_months(e, months);
@@ -174,9 +174,7 @@ bool brisel_sentence(const BriselExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 void put_date(TaskOutput& out, const char* keyword, Integer y, Integer m,
@@ -188,7 +186,9 @@ void put_date(TaskOutput& out, const char* keyword, Integer y, Integer m,
   end_line(out);
 }
 
-void put_lines(TaskOutput& out, const BriselExplanation& e) {
+}  // namespace
+
+void brisel_lines(TaskOutput& out, const BriselExplanation& e) {
   put_date(out, "date", e.year, e.month, e.day);
   begin_line(out, "month_in_range");
   put(out, month_in_range(e.month) ? 1 : 0);
@@ -198,18 +198,18 @@ void put_lines(TaskOutput& out, const BriselExplanation& e) {
     put_span(out, "date", k + 1, field.first.offset, field.length);
   }
   if (e.stage != ExplainStage::computed) return;
-  const BriselJob& job = e.job;
+  const BriselRun& run = e.run;
   begin_line(out, "count");
   put(out, e.count);
   end_line(out);
   put_date(out, "counted", e.counted_year, e.counted_month, e.counted_day);
   begin_line(out, "remainder");
-  put(out, e.count - job.day_count);
+  put(out, e.count - run.day_count);
   end_line(out);
   begin_line(out, "sunday");
-  put(out, job.day_count);
+  put(out, run.day_count);
   end_line(out);
-  put_date(out, "result", job.year, job.month, job.day);
+  put_date(out, "result", run.year, run.month, run.day);
   CalendarMonth months[2];
   const int shown = calendar_months(e, months);
   for (int k = 0; k < shown; k++) {
@@ -223,25 +223,3 @@ void put_lines(TaskOutput& out, const BriselExplanation& e) {
     end_line(out);
   }
 }
-
-BriselExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<BriselExplanation, put_lines, brisel_sentence,
-                    brisel_fault>(file, words, "brisel.explain", "brisel",
-                                  "brisel.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  brisel_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

@@ -6,51 +6,32 @@
 // package/README-windows.txt show for open_input.
 
 #include "brisel/calendar.h"
-#include "brisel/job.h"
+#include "brisel/run.h"
 
-void read_input(BriselJob& job) {
-  open_input(job.input, "brisel.sis");
-  job.year = to_integer(read_int(job.input));
-  job.month = to_integer(read_int(job.input));
-  job.day = to_integer(read_int(job.input));
-  skip_line(job.input);
-  close_input(job.input);
+void read_input(BriselRun& run) {
+  open_input(run.input, "brisel.sis");
+  run.year = to_integer(read_int(run.input));
+  run.month = to_integer(read_int(run.input));
+  run.day = to_integer(read_int(run.input));
+  skip_line(run.input);
+  close_input(run.input);
 }
 
-void compute(BriselJob& job) {
+void compute(BriselRun& run) {
   // Months past 13 have no length to add.
-  if (!month_in_range(job.month)) run_error(error_outside_limits);
-  date_to_day_count(job.year, job.month, job.day, job.day_count);
-  job.day_count = lower_to_sunday(job.day_count);
-  day_count_to_date(job.day_count, job.year, job.month, job.day);
+  if (!month_in_range(run.month)) run_error(error_outside_limits);
+  date_to_day_count(run.year, run.month, run.day, run.day_count);
+  run.day_count = lower_to_sunday(run.day_count);
+  day_count_to_date(run.day_count, run.year, run.month, run.day);
 }
 
-void write_output(BriselJob& job) {
-  open_output(job.output, "brisel.val");
-  write_int(job.output, job.year);
-  write_char(job.output, ' ');
-  write_int(job.output, job.month);
-  write_char(job.output, ' ');
-  write_int(job.output, job.day);
-  end_line(job.output);
-  close_output(job.output);
+void write_output(BriselRun& run) {
+  open_output(run.output, "brisel.val");
+  write_int(run.output, run.year);
+  write_char(run.output, ' ');
+  write_int(run.output, run.month);
+  write_char(run.output, ' ');
+  write_int(run.output, run.day);
+  end_line(run.output);
+  close_output(run.output);
 }
-
-void brisel_main(BriselJob& job) {
-  read_input(job);
-  compute(job);
-  write_output(job);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-BriselJob job;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  brisel_main(job);
-  return 0;
-}
-#endif

@@ -124,6 +124,15 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_CONTACT "sisval maintainers <maintainers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 file(READ ${PROJECT_SOURCE_DIR}/package/description.txt CPACK_PACKAGE_DESCRIPTION)
+# The package's description says what each program does, in words only a
+# person can write: it names every tool.
+get_property(described GLOBAL PROPERTY SUITE_TOOLS)
+foreach(tool IN LISTS described)
+  if(NOT CPACK_PACKAGE_DESCRIPTION MATCHES "(^|[ \n])${tool}[ ,.\n]")
+    message(FATAL_ERROR "package/description.txt says nothing of ${tool}: "
+                        "say what it does there")
+  endif()
+endforeach()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -39,9 +39,9 @@ constexpr bool outside_longint(int64_t v) {
 // leaves 32 bits, or when it is built from a wrong entry; a product by a
 // factor of 0 is 0 whatever the entry.
 void find_wrapped(GorlinExplanation& e) {
-  const HitCounts& counts = e.job.hit_counts;
+  const HitCounts& counts = e.run.hit_counts;
   const Longint factor = e.factor;
-  for (Integer i = 1; i <= e.job.draws; i++) {
+  for (Integer i = 1; i <= e.run.draws; i++) {
     const Longint* above = counts.entry[i - 1];
     const bool* above_wrapped = e.wrapped[i - 1];
     const bool factor_keeps = factor != 0;  // a product by 0 is exact
@@ -66,11 +66,11 @@ struct SumFlags {
 }  // namespace
 
 void gorlin_explain(GorlinExplanation& e) {
-  attach_read_log(e.job.input, e.log, e.fields, 4);
-  read_input(e.job);
+  attach_read_log(e.run.input, e.log, e.fields, 4);
+  read_input(e.run);
   e.stage = ExplainStage::computing;
-  compute(e.job);
-  e.factor = integer_sub(e.job.outcomes, 1);
+  compute(e.run);
+  e.factor = integer_sub(e.run.outcomes, 1);
   find_wrapped(e);
   e.stage = ExplainStage::computed;
 }
@@ -81,33 +81,33 @@ FaultPlace gorlin_fault(const GorlinExplanation& e, int code) {
   // compute() stops only where within_table fails: at the draws past the
   // last row, or, for a range that reads the table, at the first value
   // that leaves it.
-  const GorlinJob& job = e.job;
-  if (job.draws > max_draws || job.draws < 0) return field_place(e.fields[0]);
-  if (job.hits_from < 0) return field_place(e.fields[2]);
+  const GorlinRun& run = e.run;
+  if (run.draws > max_draws || run.draws < 0) return field_place(e.fields[0]);
+  if (run.hits_from < 0) return field_place(e.fields[2]);
   return field_place(e.fields[3]);
 }
 
 bool gorlin_sentence(const GorlinExplanation& e, Words& words) {
   if (e.stage != ExplainStage::computed) return false;
-  const GorlinJob& job = e.job;
-  const bool range = job.hits_from <= job.hits_to;
-  if (job.draws < 0) {
+  const GorlinRun& run = e.run;
+  const bool range = run.hits_from <= run.hits_to;
+  if (run.draws < 0) {
     add(words, "gorlin read ");
-    add_number(words, job.draws);
+    add_number(words, run.draws);
     add(words,
         " draws, below 0: it builds row 0 alone and both sums add nothing. ");
   } else {
     // The columns drawn: 0 to draws, and on to the range's end when it
     // goes further (those hold 0).
-    const int last = range && job.hits_to > job.draws ? job.hits_to : job.draws;
-    const Longint* row = job.hit_counts.entry[job.draws];
-    const bool* wrapped = e.wrapped[job.draws];
+    const int last = range && run.hits_to > run.draws ? run.hits_to : run.draws;
+    const Longint* row = run.hit_counts.entry[run.draws];
+    const bool* wrapped = e.wrapped[run.draws];
     add(words, "Row ");
-    add_number(words, job.draws);
+    add_number(words, run.draws);
     add(words, " of gorlin's table counts the sequences of ");
-    add_number(words, job.draws);
+    add_number(words, run.draws);
     add(words, " draws among ");
-    add_number(words, job.outcomes);
+    add_number(words, run.outcomes);
     add(words, " outcomes by how often the marked outcome shows: ");
     add_some_of(words, last + 1, 11, [row, wrapped](Words& w, int j) {
       add_signed(w, row[j]);
@@ -128,41 +128,39 @@ bool gorlin_sentence(const GorlinExplanation& e, Words& words) {
   }
   if (range) {
     add(words, "The numerator adds the counts of ");
-    add_number(words, job.hits_from);
+    add_number(words, run.hits_from);
     add(words, " to ");
-    add_number(words, job.hits_to);
+    add_number(words, run.hits_to);
     add(words, " hits, the shaded bars: ");
   } else {
     add(words, "The range ");
-    add_number(words, job.hits_from);
+    add_number(words, run.hits_from);
     add(words, " to ");
-    add_number(words, job.hits_to);
+    add_number(words, run.hits_to);
     add(words, " is empty, so the numerator is ");
   }
-  add_signed(words, job.range_sum);
+  add_signed(words, run.range_sum);
   add(words, ". The denominator adds ");
-  add(words, job.draws < 0 ? "nothing" : "every count of the row");
+  add(words, run.draws < 0 ? "nothing" : "every count of the row");
   add(words, ": ");
-  add_signed(words, job.row_sum);
+  add_signed(words, run.row_sum);
   add(words, ". gorlin.val holds ");
-  add_number(words, job.range_sum);
+  add_number(words, run.range_sum);
   add(words, "/");
-  add_number(words, job.row_sum);
+  add_number(words, run.row_sum);
   add(words, ".");
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 SumFlags sum_flags(const GorlinExplanation& e, Integer from, Integer to) {
   SumFlags flags{false, false};
   int64_t exact = 0;
   for (Integer j = from; j <= to; j++) {
-    flags.adds_wrapped = flags.adds_wrapped || e.wrapped[e.job.draws][j];
-    exact += e.job.hit_counts.entry[e.job.draws][j];
+    flags.adds_wrapped = flags.adds_wrapped || e.wrapped[e.run.draws][j];
+    exact += e.run.hit_counts.entry[e.run.draws][j];
   }
   flags.passed = outside_longint(exact);
   return flags;
@@ -177,16 +175,18 @@ void put_sum(TaskOutput& out, const char* keyword, Longint sum,
   end_line(out);
 }
 
-void put_lines(TaskOutput& out, const GorlinExplanation& e) {
-  const GorlinJob& job = e.job;
+}  // namespace
+
+void gorlin_lines(TaskOutput& out, const GorlinExplanation& e) {
+  const GorlinRun& run = e.run;
   begin_line(out, "input");
-  put(out, job.draws);
-  put(out, job.outcomes);
-  put(out, job.hits_from);
-  put(out, job.hits_to);
+  put(out, run.draws);
+  put(out, run.outcomes);
+  put(out, run.hits_from);
+  put(out, run.hits_to);
   end_line(out);
   begin_line(out, "within_table");
-  put(out, within_table(job.draws, job.hits_from, job.hits_to) ? 1 : 0);
+  put(out, within_table(run.draws, run.hits_from, run.hits_to) ? 1 : 0);
   end_line(out);
   for (int k = 0; k < 4; k++) {
     put_span(out, "input", k + 1, e.fields[k].first.offset, e.fields[k].length);
@@ -196,11 +196,11 @@ void put_lines(TaskOutput& out, const GorlinExplanation& e) {
   put(out, e.factor);
   end_line(out);
   // Row 0 stands even for a negative draws, which builds no other.
-  const int last_row = job.draws > 0 ? job.draws : 0;
+  const int last_row = run.draws > 0 ? run.draws : 0;
   for (int i = 0; i <= last_row; i++) {
     begin_line(out, "row");
     put(out, i);
-    for (const Longint entry : job.hit_counts.entry[i]) put(out, entry);
+    for (const Longint entry : run.hit_counts.entry[i]) put(out, entry);
     end_line(out);
     begin_line(out, "wrapped");
     put(out, i);
@@ -209,34 +209,12 @@ void put_lines(TaskOutput& out, const GorlinExplanation& e) {
   }
   // The sums read row draws, which is not in the table when draws < 0; its
   // sums add nothing then.
-  if (job.draws >= 0) {
-    put_sum(out, "range_sum", job.range_sum,
-            sum_flags(e, job.hits_from, job.hits_to));
-    put_sum(out, "row_sum", job.row_sum, sum_flags(e, 0, job.draws));
+  if (run.draws >= 0) {
+    put_sum(out, "range_sum", run.range_sum,
+            sum_flags(e, run.hits_from, run.hits_to));
+    put_sum(out, "row_sum", run.row_sum, sum_flags(e, 0, run.draws));
   } else {
-    put_sum(out, "range_sum", job.range_sum, sum_flags(e, 1, 0));
-    put_sum(out, "row_sum", job.row_sum, sum_flags(e, 1, 0));
+    put_sum(out, "range_sum", run.range_sum, sum_flags(e, 1, 0));
+    put_sum(out, "row_sum", run.row_sum, sum_flags(e, 1, 0));
   }
 }
-
-GorlinExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<GorlinExplanation, put_lines, gorlin_sentence,
-                    gorlin_fault>(file, words, "gorlin.explain", "gorlin",
-                                  "gorlin.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  gorlin_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

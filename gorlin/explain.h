@@ -1,19 +1,20 @@
 // gorlin's explain steps: gorlin's own read_input and compute on
 // "gorlin.sis" with a read log attached, what the entry shows beside them,
 // where a run that stops found its fault, and the sentence under the
-// picture.  explain.cc's entry writes them to "gorlin.explain"; the runner's
-// `sisval explain` runs the same steps in a folder (runner/explain.h).
+// picture.  The entry that the build makes of them (cmake/suite.cmake) writes
+// them to "gorlin.explain"; the runner's `sisval explain` runs the same steps
+// in a folder (runner/explain.h).
 
 #ifndef GORLIN_EXPLAIN_H_
 #define GORLIN_EXPLAIN_H_
 
 #include "gorlin/hit_counts.h"
-#include "gorlin/job.h"
+#include "gorlin/run.h"
 #include "taskio/explain.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct GorlinExplanation {
-  GorlinJob job;
+  GorlinRun run;
   ExplainStage stage;
   ReadLog log;
   FieldSpan fields[4];  // draws, outcomes, hits_from, hits_to
@@ -33,5 +34,9 @@ FaultPlace gorlin_fault(const GorlinExplanation& e, int code);
 // The sentence under the picture of a computed run; false for a run that
 // did not compute, which has none.
 bool gorlin_sentence(const GorlinExplanation& e, Words& words);
+
+// Writes the lines of `e` to its file, `out`, as explain.cc's head lists
+// them: what reading gave, and what computing gave once computed.
+void gorlin_lines(TaskOutput& out, const GorlinExplanation& e);
 
 #endif  // GORLIN_EXPLAIN_H_

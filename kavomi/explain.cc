@@ -58,8 +58,8 @@ struct TextWord {
 
 // The word that begins at byte k or after it; false when none is left.
 bool next_word(const KavomiExplanation& e, int& k, TextWord& word) {
-  const int n = e.job.text.length;
-  const PositionEntry* positions = e.job.text.positions;
+  const int n = e.run.text.length;
+  const PositionEntry* positions = e.run.text.positions;
   while (k <= n && positions[k].letter_class == other_class) k++;
   if (k > n) return false;
   word.first = k;
@@ -72,11 +72,11 @@ bool next_word(const KavomiExplanation& e, int& k, TextWord& word) {
 }
 
 // True when the pattern's shape matches the classes of bytes i + 1 to t.
-bool shape_fits(const KavomiJob& job, const PatternEntry& pattern, int i,
+bool shape_fits(const KavomiRun& run, const PatternEntry& pattern, int i,
                 int t) {
   if (t - i != pattern.shape.length) return false;
   for (int j = 0; j < pattern.shape.length; j++) {
-    if (job.text.positions[i + 1 + j].letter_class != pattern.shape.text[j]) {
+    if (run.text.positions[i + 1 + j].letter_class != pattern.shape.text[j]) {
       return false;
     }
   }
@@ -84,13 +84,13 @@ bool shape_fits(const KavomiJob& job, const PatternEntry& pattern, int i,
 }
 
 // The total of position k that a cut follows: the smallest or the largest.
-Word total(const KavomiJob& job, int k, bool cheapest) {
-  const PositionEntry& at = job.text.positions[k];
+Word total(const KavomiRun& run, int k, bool cheapest) {
+  const PositionEntry& at = run.text.positions[k];
   return cheapest ? at.min_cost : at.max_cost;
 }
 
 // A cheapest or dearest cut of the word.  Preconditions: it is cut.
-void trace_cut(const KavomiJob& job, const TextWord& word, bool cheapest,
+void trace_cut(const KavomiRun& run, const TextWord& word, bool cheapest,
                Cut& cut) {
   // Found from the end, then turned into text order.
   cut.count = 0;
@@ -98,17 +98,17 @@ void trace_cut(const KavomiJob& job, const TextWord& word, bool cheapest,
   while (t > word.first - 1) {
     int found = 0;
     for (int p = 1; p <= pattern_count && found == 0; p++) {
-      const PatternEntry& pattern = job.patterns.rows[p];
+      const PatternEntry& pattern = run.patterns.rows[p];
       const int i = t - pattern.shape.length;
-      if (i < word.first - 1 || !shape_fits(job, pattern, i, t)) continue;
-      if (!job.text.positions[i].reached) continue;
-      if (to_word(Longint{pattern.cost} + Longint{total(job, i, cheapest)}) ==
-          total(job, t, cheapest)) {
+      if (i < word.first - 1 || !shape_fits(run, pattern, i, t)) continue;
+      if (!run.text.positions[i].reached) continue;
+      if (to_word(Longint{pattern.cost} + Longint{total(run, i, cheapest)}) ==
+          total(run, t, cheapest)) {
         found = p;
       }
     }
     if (found == 0) break;  // no stored total lacks its piece
-    cut.starts[cut.count] = t - job.patterns.rows[found].shape.length + 1;
+    cut.starts[cut.count] = t - run.patterns.rows[found].shape.length + 1;
     cut.patterns[cut.count] = found;
     t = cut.starts[cut.count] - 1;
     cut.count++;
@@ -128,7 +128,7 @@ constexpr int word_room = 27;
 
 // A cut in words: its pieces, or for a long one how many of each shape.
 void add_cut_words(Words& words, const KavomiExplanation& e, const Cut& cut) {
-  const PatternTable& patterns = e.job.patterns;
+  const PatternTable& patterns = e.run.patterns;
   if (cut.count <= 6) {
     for (int k = 0; k < cut.count; k++) {
       const PatternEntry& p = patterns.rows[cut.patterns[k]];
@@ -182,18 +182,18 @@ void add_word_text(Words& words, const KavomiExplanation& e,
 }  // namespace
 
 void kavomi_explain(KavomiExplanation& e) {
-  attach_read_log(e.job.input, e.log, e.fields, pattern_count);
-  read_input(e.job);
+  attach_read_log(e.run.input, e.log, e.fields, pattern_count);
+  read_input(e.run);
   e.stage = ExplainStage::read;
   // The text is the last thing read, byte by byte up to its line's end.
-  const int n = e.job.text.length;
-  e.text_offset = reading_offset(e.job.input) - n;
+  const int n = e.run.text.length;
+  e.text_offset = reading_offset(e.run.input) - n;
   InputBytes bytes;
   open_input_bytes(bytes, "kavomi.sis");
   read_input_bytes(bytes, e.text_offset, n, e.text_bytes + 1, n);
   close_input_bytes(bytes);
   e.stage = ExplainStage::computing;
-  compute(e.job);
+  compute(e.run);
   e.stage = ExplainStage::computed;
 }
 
@@ -206,8 +206,8 @@ FaultPlace kavomi_fault(const KavomiExplanation& e, int code) {
 
 bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
   if (e.stage != ExplainStage::computed) return false;
-  const KavomiJob& job = e.job;
-  const int n = job.text.length;
+  const KavomiRun& run = e.run;
+  const int n = run.text.length;
   int word_count = 0;
   int cut_count = 0;
   bool unreached = false;
@@ -220,8 +220,8 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
     if (word.state == 0 && cannot.state == -1) cannot = word;
   }
   add(words, "kavomi read the costs ");
-  add_and_list(words, pattern_count, [&job](Words& w, int p) {
-    const PatternEntry& pattern = job.patterns.rows[p + 1];
+  add_and_list(words, pattern_count, [&run](Words& w, int p) {
+    const PatternEntry& pattern = run.patterns.rows[p + 1];
     add_bytes(w, pattern.shape.text, pattern.shape.length);
     add(w, " ");
     add_signed(w, pattern.cost);
@@ -243,7 +243,7 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
     add(words,
         ") cannot be cut into pieces of the six shapes, so the text has no "
         "complete cover and kavomi.val holds ");
-    add_number(words, job.result);
+    add_number(words, run.result);
     add(words, unreached ? "; the words after it are never reached." : ".");
     return true;
   }
@@ -254,8 +254,8 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
   for (int k = 1; told < said && next_word(e, k, word);) {
     if (word.state != 1) continue;
     if (told > 0) add(words, "; ");
-    trace_cut(job, word, true, cheapest_cut);
-    trace_cut(job, word, false, dearest_cut);
+    trace_cut(run, word, true, cheapest_cut);
+    trace_cut(run, word, false, dearest_cut);
     add_word_text(words, e, word);
     add(words, " is cut ");
     add_cut_words(words, e, cheapest_cut);
@@ -276,20 +276,18 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
     }
     add(words, ". ");
   }
-  const PositionEntry& end = job.text.positions[n];
+  const PositionEntry& end = run.text.positions[n];
   add(words, "At the end the cheapest total is ");
   add_number(words, end.reached ? end.min_cost : 0);
   add(words, " and the dearest ");
   add_number(words, end.reached ? end.max_cost : 0);
   add(words, ", so kavomi.val holds their difference, ");
-  add_number(words, job.result);
+  add_number(words, run.result);
   add(words, ".");
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 Char class_letter(Char letter_class) {
@@ -305,17 +303,19 @@ void put_cut(TaskOutput& out, const Cut& cut, const char* keyword) {
   }
 }
 
-void put_lines(TaskOutput& out, const KavomiExplanation& e) {
-  const KavomiJob& job = e.job;
+}  // namespace
+
+void kavomi_lines(TaskOutput& out, const KavomiExplanation& e) {
+  const KavomiRun& run = e.run;
   for (int p = 1; p <= pattern_count; p++) {
-    const PatternEntry& pattern = job.patterns.rows[p];
+    const PatternEntry& pattern = run.patterns.rows[p];
     begin_line(out, "cost");
     put(out, p);
     put_text(out, pattern.shape.text, pattern.shape.length);
     put(out, pattern.cost);
     end_line(out);
   }
-  const int n = job.text.length;
+  const int n = run.text.length;
   begin_line(out, "text");
   put(out, n);
   end_line(out);
@@ -326,7 +326,7 @@ void put_lines(TaskOutput& out, const KavomiExplanation& e) {
   put(out, n);
   write_char(out, ' ');
   for (int k = 1; k <= n; k++) {
-    write_char(out, class_letter(job.text.positions[k].letter_class));
+    write_char(out, class_letter(run.text.positions[k].letter_class));
   }
   end_line(out);
   for (int p = 1; p <= pattern_count; p++) {
@@ -336,7 +336,7 @@ void put_lines(TaskOutput& out, const KavomiExplanation& e) {
   put_span(out, "text", 1, e.text_offset, n);
   if (e.stage != ExplainStage::computed) return;
   for (int k = 0; k <= n; k++) {
-    const PositionEntry& at = job.text.positions[k];
+    const PositionEntry& at = run.text.positions[k];
     begin_line(out, "position");
     put(out, k);
     put(out, at.reached ? 1 : 0);
@@ -354,8 +354,8 @@ void put_lines(TaskOutput& out, const KavomiExplanation& e) {
     put(out, word.state);
     end_line(out);
     if (word.state == 1) {
-      trace_cut(job, word, true, cheapest_cut);
-      trace_cut(job, word, false, dearest_cut);
+      trace_cut(run, word, true, cheapest_cut);
+      trace_cut(run, word, false, dearest_cut);
       put_cut(out, cheapest_cut, "cheapest");
       put_cut(out, dearest_cut, "dearest");
     }
@@ -366,28 +366,6 @@ void put_lines(TaskOutput& out, const KavomiExplanation& e) {
              word.last - word.first + 1);
   }
   begin_line(out, "result");
-  put(out, job.result);
+  put(out, run.result);
   end_line(out);
 }
-
-KavomiExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<KavomiExplanation, put_lines, kavomi_sentence,
-                    kavomi_fault>(file, words, "kavomi.explain", "kavomi",
-                                  "kavomi.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  kavomi_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

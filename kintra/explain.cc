@@ -47,7 +47,7 @@ const FieldSpan& owner_field(const KintraExplanation& e, int i) {
 }
 
 void find_parents(KintraExplanation& e) {
-  const LinkTable& table = e.job.table;
+  const LinkTable& table = e.run.table;
   if (table.count < 2) return;  // record 1's parent is never looked up
   for (Integer i = 2; i <= table.count; i++) {
     e.found[i] = find_record(table, table.items[i].parent_id);
@@ -57,13 +57,13 @@ void find_parents(KintraExplanation& e) {
 // The listing's line that record k stands on, 1 up, or 0: that of the
 // owner of its head (of record 1 when it has none), when that owner has a
 // line.  The lines stand in ascending order of their owners.
-int line_of(const KintraJob& job, Integer k) {
-  const Integer owner = job.table.items[job.table.items[k].head].owner;
+int line_of(const KintraRun& run, Integer k) {
+  const Integer owner = run.table.items[run.table.items[k].head].owner;
   int lo = 0;
-  int hi = job.listing.line_count - 1;
+  int hi = run.listing.line_count - 1;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const Integer at = job.listing.lines[mid].owner;
+    const Integer at = run.listing.lines[mid].owner;
     if (at == owner) return mid + 1;
     if (at < owner) {
       lo = mid + 1;
@@ -76,8 +76,8 @@ int line_of(const KintraJob& job, Integer k) {
 
 // The record whose owner code stopped compute(), whose passes stop at the
 // first code outside their tables.  Preconditions: link_heads succeeded.
-int owner_outside(const KintraJob& job) {
-  const LinkTable& table = job.table;
+int owner_outside(const KintraRun& run) {
+  const LinkTable& table = run.table;
   // mark_head_owners: the owner of a head, 1 to max_owner.
   for (Integer i = 1; i <= table.count; i++) {
     const Integer head = table.items[i].head;
@@ -88,7 +88,7 @@ int owner_outside(const KintraJob& job) {
   // list_owners: the owner of a record on a line, 0 to max_owner.
   for (Integer k = 1; k <= table.count; k++) {
     const Integer owner = table.items[k].owner;
-    if (line_of(job, k) != 0 && (owner < 0 || owner > max_owner)) return k;
+    if (line_of(run, k) != 0 && (owner < 0 || owner > max_owner)) return k;
   }
   return 0;
 }
@@ -96,15 +96,15 @@ int owner_outside(const KintraJob& job) {
 // Of the first five lines, in words: "2 9": a head of owner 2 with 9 under
 // it.
 void add_said_line(Words& words, const KintraExplanation& e, int l) {
-  const KintraJob& job = e.job;
-  const OwnerLine& line = job.listing.lines[l];
+  const KintraRun& run = e.run;
+  const OwnerLine& line = run.listing.lines[l];
   // The heads of the records on the line: each record stands on the line
   // of its head's owner.
   int heads = 0;
-  for (Integer h = 1; h <= job.table.count; h++) {
-    if (e.is_head[h] && job.table.items[h].owner == line.owner) heads++;
+  for (Integer h = 1; h <= run.table.count; h++) {
+    if (e.is_head[h] && run.table.items[h].owner == line.owner) heads++;
   }
-  const Integer* codes = job.listing.codes + line.first;
+  const Integer* codes = run.listing.codes + line.first;
   const int code_count = line.end - line.first;
   add(words, "\"");
   add_signed(words, line.owner);
@@ -131,13 +131,13 @@ void add_said_line(Words& words, const KintraExplanation& e, int l) {
 }  // namespace
 
 void kintra_explain(KintraExplanation& e) {
-  attach_read_log(e.job.input, e.log, e.fields, 1 + 3 * max_records);
-  read_input(e.job);
+  attach_read_log(e.run.input, e.log, e.fields, 1 + 3 * max_records);
+  read_input(e.run);
   find_parents(e);
   e.stage = ExplainStage::computing;
-  compute(e.job);
-  for (Integer i = 1; i <= e.job.table.count; i++) {
-    const Integer head = e.job.table.items[i].head;
+  compute(e.run);
+  for (Integer i = 1; i <= e.run.table.count; i++) {
+    const Integer head = e.run.table.items[i].head;
     if (head > no_head) e.is_head[head] = true;
   }
   e.stage = ExplainStage::computed;
@@ -152,17 +152,17 @@ FaultPlace kintra_fault(const KintraExplanation& e, int code) {
   if (e.stage != ExplainStage::computing) return FaultPlace{};
   // link_heads stops at the first record whose parent it misses, leaving
   // its head and those after it 0; every head it sets is 1 or more.
-  const LinkTable& table = e.job.table;
+  const LinkTable& table = e.run.table;
   for (Integer i = 2; i <= table.count; i++) {
     if (table.items[i].head == 0) return field_place(parent_field(e, i));
   }
-  const int k = owner_outside(e.job);
+  const int k = owner_outside(e.run);
   return k == 0 ? FaultPlace{} : field_place(owner_field(e, k));
 }
 
 bool kintra_sentence(const KintraExplanation& e, Words& words) {
-  const KintraJob& job = e.job;
-  const Integer count = job.table.count;
+  const KintraRun& run = e.run;
+  const Integer count = run.table.count;
   if (e.stage != ExplainStage::computed) {
     if (count < 1) return false;
     add(words, "The ");
@@ -182,12 +182,12 @@ bool kintra_sentence(const KintraExplanation& e, Words& words) {
   }
   int with_head = 0;
   for (Integer i = 1; i <= count; i++) {
-    with_head += job.table.items[i].head > no_head ? 1 : 0;
+    with_head += run.table.items[i].head > no_head ? 1 : 0;
   }
   add(words, " and gave each a head by following its parent link once: ");
   add_plural(words, with_head, "record");
   add(words, with_head == 1 ? " has one. " : " have one. ");
-  const Integer heads = job.head_owners.count;
+  const Integer heads = run.head_owners.count;
   if (heads == 0) {
     add(words, "No record has a head, so kintra.val holds the one line 0.");
     return true;
@@ -197,7 +197,7 @@ bool kintra_sentence(const KintraExplanation& e, Words& words) {
   add(words, " heads, so kintra.val begins with ");
   add_number(words, heads);
   add(words, ", then a line for each: ");
-  const int lines = job.listing.line_count;
+  const int lines = run.listing.line_count;
   const int said = lines < 5 ? lines : 5;
   for (int l = 0; l < said; l++) {
     if (l > 0) add(words, "; ");
@@ -214,9 +214,7 @@ bool kintra_sentence(const KintraExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 // Record i's id field.
@@ -225,14 +223,16 @@ const FieldSpan& id_field(const KintraExplanation& e, int i) {
   return e.fields[field];
 }
 
-void put_lines(TaskOutput& out, const KintraExplanation& e) {
-  const KintraJob& job = e.job;
+}  // namespace
+
+void kintra_lines(TaskOutput& out, const KintraExplanation& e) {
+  const KintraRun& run = e.run;
   const bool computed = e.stage == ExplainStage::computed;
   begin_line(out, "count");
-  put(out, job.table.count);
+  put(out, run.table.count);
   end_line(out);
-  for (Integer i = 1; i <= job.table.count; i++) {
-    const LinkRecord& record = job.table.items[i];
+  for (Integer i = 1; i <= run.table.count; i++) {
+    const LinkRecord& record = run.table.items[i];
     begin_line(out, "record");
     put(out, i);
     put(out, record.id);
@@ -241,12 +241,12 @@ void put_lines(TaskOutput& out, const KintraExplanation& e) {
     put(out, e.found[i]);
     if (computed) {
       put(out, record.head);
-      put(out, line_of(job, i));
+      put(out, line_of(run, i));
     }
     end_line(out);
   }
   put_span(out, "count", 1, e.fields[0].first.offset, e.fields[0].length);
-  for (Integer i = 1; i <= job.table.count; i++) {
+  for (Integer i = 1; i <= run.table.count; i++) {
     const int64_t first = id_field(e, i).first.offset;
     const FieldSpan& owner = owner_field(e, i);
     put_span(out, "record", i, first,
@@ -254,38 +254,16 @@ void put_lines(TaskOutput& out, const KintraExplanation& e) {
   }
   if (!computed) return;
   begin_line(out, "heads");
-  put(out, job.head_owners.count);
+  put(out, run.head_owners.count);
   end_line(out);
-  for (Integer l = 0; l < job.listing.line_count; l++) {
-    const OwnerLine& line = job.listing.lines[l];
+  for (Integer l = 0; l < run.listing.line_count; l++) {
+    const OwnerLine& line = run.listing.lines[l];
     begin_line(out, "line");
     put(out, l + 1);
     put(out, line.owner);
     for (Integer c = line.first; c < line.end; c++) {
-      put(out, job.listing.codes[c]);
+      put(out, run.listing.codes[c]);
     }
     end_line(out);
   }
 }
-
-KintraExplanation explanation;  // zero, as every table is when a run starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<KintraExplanation, put_lines, kintra_sentence,
-                    kintra_fault>(file, words, "kintra.explain", "kintra",
-                                  "kintra.sis", explanation, explanation.stage,
-                                  code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  kintra_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

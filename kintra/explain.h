@@ -1,19 +1,20 @@
 // kintra's explain steps: kintra's own read_input and compute on
 // "kintra.sis" with a read log attached, what the entry shows beside them,
 // where a run that stops found its fault, and the sentence under the
-// picture.  explain.cc's entry writes them to "kintra.explain"; the runner's
-// `sisval explain` runs the same steps in a folder (runner/explain.h).
+// picture.  The entry that the build makes of them (cmake/suite.cmake) writes
+// them to "kintra.explain"; the runner's `sisval explain` runs the same steps
+// in a folder (runner/explain.h).
 
 #ifndef KINTRA_EXPLAIN_H_
 #define KINTRA_EXPLAIN_H_
 
-#include "kintra/job.h"
 #include "kintra/link_table.h"
+#include "kintra/run.h"
 #include "taskio/explain.h"
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct KintraExplanation {
-  KintraJob job;
+  KintraRun run;
   ExplainStage stage;
   ReadLog log;
   // The count, then each record's id, parent id and owner: record i's are
@@ -36,5 +37,9 @@ FaultPlace kintra_fault(const KintraExplanation& e, int code);
 // records of one that stopped while computing; false for a run that read
 // no records and did not compute, which has no picture.
 bool kintra_sentence(const KintraExplanation& e, Words& words);
+
+// Writes the lines of `e` to its file, `out`, as explain.cc's head lists
+// them: what reading gave, and what computing gave once computed.
+void kintra_lines(TaskOutput& out, const KintraExplanation& e);
 
 #endif  // KINTRA_EXPLAIN_H_

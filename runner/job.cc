@@ -1,5 +1,5 @@
-// The runner's side of taskio/job.h: a job's files are opened in its folder,
-// and a failure ends the job, not the process.
+// The runner's side of taskio/process.h: a job's files are opened in its
+// folder, and a failure ends the job, not the process.
 
 #include "runner/job.h"
 
@@ -11,7 +11,7 @@
 
 #include "runner/guard.h"
 #include "runner/wake.h"
-#include "taskio/job.h"
+#include "taskio/process.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -194,7 +194,7 @@ void end_job(JobScope& scope, uint64_t number, JobEnd why) {
 #endif
 }
 
-int open_job_file(const char* name, int flags) {
+int open_task_file(const char* name, int flags) {
   JobScope& scope = *current_scope;
   // Before the open too: an output it would empty stays as it was.
   if (ended_by_another(scope)) return -1;
@@ -221,7 +221,7 @@ int open_job_file(const char* name, int flags) {
   return fd;
 }
 
-int close_job_file(int fd) {
+int close_task_file(int fd) {
   JobScope& scope = *current_scope;
   {
     // Forgotten first, under the lock: the descriptor is gone even when
@@ -237,7 +237,7 @@ int close_job_file(int fd) {
   return close(fd);
 }
 
-void end_failed_job(int code, const char* line, int length) {
+void end_failed_run(int code, const char* line, int length) {
   JobScope& scope = *current_scope;
   scope.code = code;
   scope.line_length = length < 40 ? length : 40;

@@ -1,14 +1,14 @@
 // One job of the runner: a tool run once in a folder inside this process,
 // as `cd FOLDER && TOOL` would run it as a program.
 //
-// A job starts from a fresh record, Job{}, all zeros as a program's tables
-// are when it starts, and opens its files in its folder (taskio/job.h, which
-// job.cc answers for the runner).  A failing statement of the tool ends the
-// job where it stands: end_failed_job keeps the failure line, closes the
-// files the job still has open without writing what waits in their buffers,
-// as a program's exit loses them, and jumps back to run_in_scope with
-// longjmp.  The frames it leaves are the tool's and taskio's, plain C++ with
-// nothing to destroy, so nothing is skipped; the next job makes the record
+// A job starts from a fresh record of the tool's run, all zeros as a program's
+// tables are when it starts, and opens its files in its folder
+// (taskio/process.h, which job.cc answers for the runner).  A failing statement
+// of the tool ends the job where it stands: end_failed_run keeps the failure
+// line, closes the files the job still has open without writing what waits in
+// their buffers, as a program's exit loses them, and jumps back to run_in_scope
+// with longjmp.  The frames it leaves are the tool's and taskio's, plain C++
+// with nothing to destroy, so nothing is skipped; the next job makes the record
 // fresh again.  Each thread runs one job at a time, in a scope of its own
 // that lives as long as the thread.
 //
@@ -132,31 +132,31 @@ JobState job_state(JobScope& scope);
 // the scope's own.
 void end_job(JobScope& scope, uint64_t number, JobEnd why);
 
-// Runs tool_main on `job`, made fresh, inside `scope`, which enter_folder
-// set up.  Returns when the tool returns or a failure jumps back here.  The
+// Runs `steps` on `record`, made fresh, inside `scope`, which enter_folder
+// set up.  Returns when the steps return or a failure jumps back here.  The
 // scope is the caller's, so nothing local to this frame changes between
 // setjmp and longjmp.
-template <class Job>
-void run_in_scope(JobScope& scope, void (*tool_main)(Job&), Job& job) {
+template <class Record>
+void run_in_scope(JobScope& scope, void (*steps)(Record&), Record& record) {
   if (setjmp(scope.stop) == 0) {
-    job = Job{};
-    tool_main(job);
+    record = Record{};
+    steps(record);
   }
 }
 
-// Runs tool_main on `job`, made fresh, in `folder`, in `scope`.  Returns
+// Runs `steps` on `record`, made fresh, in `folder`, in `scope`.  Returns
 // whether another thread ended the job; if one did, `result` is as the
 // tool's stop left it.
-template <class Job>
-JobEnd run_job(void (*tool_main)(Job&), Job& job, JobScope& scope,
+template <class Record>
+JobEnd run_job(void (*steps)(Record&), Record& record, JobScope& scope,
                const char* folder, JobResult& result) {
-  static_assert(std::is_trivially_copyable_v<Job>,
+  static_assert(std::is_trivially_copyable_v<Record>,
                 "a record of plain fields, made fresh by assignment");
   result.status = 0;
   result.failure.clear();
   begin_job(scope);
   if (enter_folder(scope, folder, result)) {
-    run_in_scope(scope, tool_main, job);
+    run_in_scope(scope, steps, record);
     leave_folder(scope, result);
   }
   return finish_job(scope);

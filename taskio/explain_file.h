@@ -127,7 +127,7 @@ inline void put_words(TaskOutput& out, const char* keyword,
 void put_stop(TaskOutput& out, const char* input, int code,
               const FaultPlace& place, Words& words);
 
-// The explain entries' side of taskio/job.h (taskio/explain_process.cc):
+// The explain entries' side of taskio/process.h (taskio/explain_process.cc):
 // as a program's, but a failure first calls explain_stopped(code), once,
 // which each entry defines to write its file.  A failure while it writes
 // loses the file and ends the run with the first failure all the same.

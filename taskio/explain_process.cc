@@ -1,4 +1,4 @@
-// The job of an explain entry: the whole process, as a program's
+// The process of an explain entry: the run is the whole process, as a program's
 // (taskio/process.cc), but a failure lets the entry write its explanation
 // file first (explain_stopped), and then ends the run as the tool's own
 // failure would, with its line and status.
@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "taskio/explain_file.h"
-#include "taskio/job.h"
+#include "taskio/process.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -28,13 +28,13 @@ int stop_length = 0;
 
 }  // namespace
 
-int open_job_file(const char* name, int flags) {
+int open_task_file(const char* name, int flags) {
   return open(name, flags, 0666);
 }
 
-int close_job_file(int fd) { return close(fd); }
+int close_task_file(int fd) { return close(fd); }
 
-void end_failed_job(int code, const char* line, int length) {
+void end_failed_run(int code, const char* line, int length) {
   if (stop_code == 0) {
     stop_code = code;
     stop_length = length < 40 ? length : 40;

@@ -1,4 +1,4 @@
-// The job of a program: it is the whole process.  Task files are named
+// The process of a program: the run is the whole process.  Task files are named
 // relative to the current directory, and a failure prints its line on
 // standard output and exits, leaving the output file as the last block
 // written left it.
@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "taskio/job.h"
+#include "taskio/process.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -17,13 +17,13 @@
 extern "C" void __gcov_dump();
 #endif
 
-int open_job_file(const char* name, int flags) {
+int open_task_file(const char* name, int flags) {
   return open(name, flags, 0666);
 }
 
-int close_job_file(int fd) { return close(fd); }
+int close_task_file(int fd) { return close(fd); }
 
-void end_failed_job(int code, const char* line, int length) {
+void end_failed_run(int code, const char* line, int length) {
 #ifdef _WIN32
   // Standard output starts in text mode there, which would write CR CR LF.
   _setmode(STDOUT_FILENO, _O_BINARY);

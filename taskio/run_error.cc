@@ -2,7 +2,7 @@
 
 #include <errno.h>
 
-#include "taskio/job.h"
+#include "taskio/process.h"
 
 #ifdef _WIN32
 #include <stdlib.h>
@@ -108,5 +108,5 @@ int format_error_line(char* line, int code, unsigned location) {
 void run_error(int code, Where where) {
   char line[40];
   const int n = format_error_line(line, code, where.line_number & 0xFFFF);
-  end_failed_job(code, line, n);
+  end_failed_run(code, line, n);
 }

@@ -3,9 +3,9 @@
 // A failing run gives one line,
 //   Runtime error 106 at 0000:002A.<CR><LF>
 // and ends with the code as its status: a program prints the line on
-// standard output and exits (taskio/job.h).  The location is the source line
-// of the failing statement in the tool's main.cc: a tool stops the run only
-// there, and its own readers and writers pass that line on to the taskio
+// standard output and exits (taskio/process.h).  The location is the source
+// line of the failing statement in the tool's main.cc: a tool stops the run
+// only there, and its own readers and writers pass that line on to the taskio
 // calls they make, so it is fixed per statement.  Bytes still waiting in an
 // output buffer are not written.
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "taskio/binary_mode.h"
-#include "taskio/job.h"
+#include "taskio/process.h"
 #include "taskio/read_log.h"
 
 namespace {
@@ -81,7 +81,7 @@ bool fill_buffer(TaskInput& in, Where where) {
 }
 
 void open_input(TaskInput& in, const char* name, Where where) {
-  in.fd = open_job_file(name, O_RDONLY | binary_mode);
+  in.fd = open_task_file(name, O_RDONLY | binary_mode);
   if (in.fd < 0) run_error(os_error_code(errno), where);
   // A directory opens for reading here; it is no text file.
   struct stat st;
@@ -190,6 +190,6 @@ void skip_line_any(TaskInput& in, Where where) {
 }
 
 void close_input(TaskInput& in, Where where) {
-  if (close_job_file(in.fd) != 0) run_error(os_error_code(errno), where);
+  if (close_task_file(in.fd) != 0) run_error(os_error_code(errno), where);
   in.fd = -1;
 }

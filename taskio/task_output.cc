@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "taskio/binary_mode.h"
-#include "taskio/job.h"
+#include "taskio/process.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void flush_buffer(TaskOutput& out, Where where) {
 }
 
 void open_output(TaskOutput& out, const char* name, Where where) {
-  out.fd = open_job_file(name, O_WRONLY | O_CREAT | O_TRUNC | binary_mode);
+  out.fd = open_task_file(name, O_WRONLY | O_CREAT | O_TRUNC | binary_mode);
   if (out.fd < 0) run_error(os_error_code(errno), where);
   out.count = 0;
 }
@@ -108,6 +108,6 @@ void end_line(TaskOutput& out, Where where) {
 
 void close_output(TaskOutput& out, Where where) {
   flush_buffer(out, where);
-  if (close_job_file(out.fd) != 0) run_error(os_error_code(errno), where);
+  if (close_task_file(out.fd) != 0) run_error(os_error_code(errno), where);
   out.fd = -1;
 }

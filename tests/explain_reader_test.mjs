@@ -1,21 +1,31 @@
 // The page's reader of the explanation files (web/explanation.js) over the
-// files kept in tests/explain/TOOL/: each NAME.explain must read as the
+// files kept in each tool's folder of kept explanations, as EXPLAIN_LIST
+// (a build's explain.tsv) names it: each NAME.explain must read as the
 // record kept beside it in NAME.record.json, which SISVAL_UPDATE_GOLDEN=1
 // writes anew.
-//   node tests/explain_reader_test.mjs
+//   node tests/explain_reader_test.mjs EXPLAIN_LIST
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import { read_explanation } from "../web/explanation.js";
 
-const kept = join(dirname(fileURLToPath(import.meta.url)), "explain");
+const [list] = process.argv.slice(2);
+if (!list) {
+  console.error("usage: node tests/explain_reader_test.mjs BUILD/explain.tsv");
+  process.exit(2);
+}
+// tool entry file kept
+const kept = readFileSync(list, "utf8")
+  .split("\n")
+  .filter((line) => line !== "")
+  .map((line) => line.split("\t"))
+  .sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
 const update = process.env.SISVAL_UPDATE_GOLDEN !== undefined;
 let failed = 0;
 let read = 0;
-for (const tool of readdirSync(kept).sort()) {
-  for (const file of readdirSync(join(kept, tool)).sort()) {
+for (const [tool, , , folder] of kept) {
+  for (const file of readdirSync(folder).sort()) {
     if (!file.endsWith(".explain")) continue;
-    const path = join(kept, tool, file);
+    const path = join(folder, file);
     const record = `${JSON.stringify(read_explanation(tool, readFileSync(path)), null, 1)}\n`;
     const golden = path.replace(/\.explain$/, ".record.json");
     if (update) writeFileSync(golden, record);

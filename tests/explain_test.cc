@@ -3,7 +3,7 @@
 // program stops, with its status and failure line; a stop names the field
 // that caused it, in the entry's file and in the located line alike; a
 // clean run gets the entry's sentence; and the entries' files are those
-// kept in tests/explain/TOOL/ (SISVAL_UPDATE_GOLDEN=1 writes them anew).
+// kept in each tool's explained/ (SISVAL_UPDATE_GOLDEN=1 writes them anew).
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -25,6 +25,7 @@
 #include "runner/tools.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
+#include "tests/tool_rows.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct ToolFiles {
   std::string largest;
   std::string entry;
   std::string explanation;
+  std::string kept;  // the folder of its kept explanations
 };
 
 std::vector<std::vector<std::string>> tsv(const std::string& path) {
@@ -54,14 +56,15 @@ std::vector<std::vector<std::string>> tsv(const std::string& path) {
 const std::map<std::string, ToolFiles>& tools() {
   static const std::map<std::string, ToolFiles> files = [] {
     std::map<std::string, ToolFiles> by_name;
-    // tool program task input output example largest
+    // tool program task input output example largest seeds
     for (const auto& f : tsv(SISVAL_TOOL_LIST)) {
-      by_name[f[0]] = {f[1], f[3], f[5], f[6], "", ""};
+      by_name[f[0]] = {f[1], f[3], f[5], f[6], "", "", ""};
     }
-    // tool entry file
+    // tool entry file kept
     for (const auto& f : tsv(SISVAL_EXPLAIN_LIST)) {
       by_name[f[0]].entry = f[1];
       by_name[f[0]].explanation = f[2];
+      by_name[f[0]].kept = f.size() > 3 ? f[3] : "<none>";
     }
     return by_name;
   }();
@@ -178,126 +181,27 @@ void expect_as_the_program(const Explained& e, const std::string& name) {
   EXPECT_EQ(e.said.failure, line) << name;
 }
 
-const std::string meaning_106 = "a number field is not a valid number";
-const std::string meaning_201 = "the input is outside the program's limits";
-const std::string meaning_100 = "the input ended too soon";
-
-std::string repeated(const std::string& s, int n) {
-  std::string r;
-  for (int i = 0; i < n; i++) r += s;
-  return r;
-}
-
-// n words, each of letters and different from the others, joined by ",":
-// "ba,bb,...", all before "z".
-std::string words(int n, char first) {
-  std::string list;
-  for (int i = 0; i < n; i++) {
-    if (i > 0) list += ",";
-    list += first;
-    list += static_cast<char>('a' + i / 26);
-    list += static_cast<char>('a' + i % 26);
-  }
-  return list;
-}
-
 // A valid input with one field made bad: the located line must name that
 // field, for every tool and every way its run stops.
 TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
-  static const struct {
-    const char* name;
-    const char* tool;
-    std::string input;
-    int status;
-    std::string located;  // after "DIR/"
-  } cases[] = {
-      {"brisel: a year that is no number", "brisel", "20x0 3 1\r\n", 106,
-       "brisel.sis:1:1: error 106: " + meaning_106 + ": '20x0'"},
-      {"brisel: a day on the next line that is no number", "brisel",
-       "2000 3\r\n  1y\r\n", 106,
-       "brisel.sis:2:3: error 106: " + meaning_106 + ": '1y'"},
-      {"brisel: a month of 14", "brisel", "2000 14 1\r\n", 201,
-       "brisel.sis:1:6: error 201: " + meaning_201 + ": '14'"},
-      {"brisel: a month that wraps to 14", "brisel", "2000 65550 1\r\n", 201,
-       "brisel.sis:1:6: error 201: " + meaning_201 + ": '65550'"},
-      {"gorlin: a range end that is no number", "gorlin", "3 6\r\n0 1.5\r\n",
-       106, "gorlin.sis:2:3: error 106: " + meaning_106 + ": '1.5'"},
-      {"gorlin: more than 9 draws", "gorlin", "10 6\r\n0 1\r\n", 201,
-       "gorlin.sis:1:1: error 201: " + meaning_201 + ": '10'"},
-      {"gorlin: draws below 0 with a range", "gorlin", "-1 6\r\n0 1\r\n", 201,
-       "gorlin.sis:1:1: error 201: " + meaning_201 + ": '-1'"},
-      {"gorlin: a range from below 0", "gorlin", "3 6\r\n-1 1\r\n", 201,
-       "gorlin.sis:2:1: error 201: " + meaning_201 + ": '-1'"},
-      {"gorlin: a range to past 10", "gorlin", "3 6\r\n0  11\r\n", 201,
-       "gorlin.sis:2:4: error 201: " + meaning_201 + ": '11'"},
-      {"kintra: an owner that is no number", "kintra",
-       "2\r\n1 0 0\r\n3 1 2z\r\n", 106,
-       "kintra.sis:3:5: error 106: " + meaning_106 + ": '2z'"},
-      {"kintra: a count past the table", "kintra", "1001\r\n", 201,
-       "kintra.sis:1:1: error 201: " + meaning_201 + ": '1001'"},
-      {"kintra: a parent that is not found", "kintra",
-       "3\r\n1 0 0\r\n3 1 2\r\n4 9 2\r\n", 201,
-       "kintra.sis:4:3: error 201: " + meaning_201 + ": '9'"},
-      {"kintra: a head's owner above 10000", "kintra",
-       "3\r\n1 0 0\r\n2 1 10001\r\n3 2 5\r\n", 201,
-       "kintra.sis:3:5: error 201: " + meaning_201 + ": '10001'"},
-      {"kintra: a listed owner above 10000", "kintra",
-       "4\r\n1 0 0\r\n2 1 7\r\n3 2 5\r\n4 3 10001\r\n", 201,
-       "kintra.sis:5:5: error 201: " + meaning_201 + ": '10001'"},
-      {"kintra: a listed owner below 0", "kintra",
-       "4\r\n1 0 0\r\n2 1 7\r\n3 2 -5\r\n4 3 5\r\n", 201,
-       "kintra.sis:4:5: error 201: " + meaning_201 + ": '-5'"},
-      {"kavomi: a cost that is no number", "kavomi", "1 2 3 $x 5 6\r\nab\r\n",
-       106, "kavomi.sis:1:7: error 106: " + meaning_106 + ": '$x'"},
-      {"kavomi: a text past the table", "kavomi",
-       "1 2 3 4 5 6\r\n" + std::string(1000, 'a') + "'\r\n", 201,
-       "kavomi.sis:2:1001: error 201: " + meaning_201 + ": '\\''"},
-      {"tulsen_letters: a first set the file ends in", "tulsen_letters", "{a,b",
-       100, "tulsen.sis:1:5: error 100: " + meaning_100},
-      {"tulsen_letters: a second set the file ends in, after a line end",
-       "tulsen_letters", "{a}+\r\n{b", 100,
-       "tulsen.sis:2:3: error 100: " + meaning_100},
-      {"tulsen_words: a second set the file ends in", "tulsen_words",
-       "{a,b}+{c", 100, "tulsen.sis:1:9: error 100: " + meaning_100},
-      {"tulsen_words: a letter as the first byte", "tulsen_words",
-       "a{b}+{}\r\n", 201,
-       "tulsen.sis:1:1: error 201: " + meaning_201 + ": 'a'"},
-      {"tulsen_words: a first set of 51 elements", "tulsen_words",
-       "{" + repeated("a,", 50) + "a}+{}\r\n", 201,
-       "tulsen.sis:1:101: error 201: " + meaning_201 + ": ','"},
-      {"tulsen_words: a 51st element opened by the LF of a CR LF",
-       "tulsen_words", "{}+{" + repeated("a,", 48) + "a\r\n}\r\n", 201,
-       "tulsen.sis:1:103: error 201: " + meaning_201 + ": '\\x0A'"},
-      {"tulsen_words: a 51st element on the set's second line", "tulsen_words",
-       "{}+{" + repeated("a,", 24) + "a\r\na" + repeated(",a", 23) + ",a}\r\n",
-       201, "tulsen.sis:2:48: error 201: " + meaning_201 + ": ','"},
-      {"tulsen_words: a union of 51 elements", "tulsen_words",
-       "{" + words(25, 'b') + "}+{" + words(25, 'c') + ",zzz}\r\n", 201,
-       "tulsen.sis:1:204: error 201: " + meaning_201 + ": 'zzz'"},
-  };
-  std::vector<std::string> stopped;
-  for (const auto& c : cases) {
-    const Explained e = explain(c.tool, c.input);
-    expect_as_the_program(e, c.name);
-    EXPECT_EQ(e.said.status, c.status) << c.name;
-    EXPECT_EQ(e.said.text, e.folder + "/" + c.located) << c.name;
-    EXPECT_EQ(line_of(e.file, "located"), c.located) << c.name;
-    stopped.push_back(std::string(c.tool) + " " + std::to_string(c.status));
-  }
-  // Every tool, and every way it stops for its input.
-  for (const auto& named : tools()) {
-    const std::string prefix = named.first + " ";
-    EXPECT_TRUE(std::any_of(
-        stopped.begin(), stopped.end(),
-        [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }))
-        << "no planted fault for " << named.first;
-  }
-  for (const char* kind :
-       {"brisel 106", "brisel 201", "gorlin 106", "gorlin 201", "kintra 106",
-        "kintra 201", "kavomi 106", "kavomi 201", "tulsen_letters 100",
-        "tulsen_words 100", "tulsen_words 201"}) {
-    EXPECT_NE(std::find(stopped.begin(), stopped.end(), kind), stopped.end())
-        << "no planted fault for " << kind;
+  for (const ToolRows& rows : tool_rows()) {
+    std::vector<int> stopped;
+    for (const PlantedFault& c : rows.planted) {
+      const std::string name = rows.tool + ": " + c.name;
+      const Explained e = explain(rows.tool, c.input);
+      expect_as_the_program(e, name);
+      EXPECT_EQ(e.said.status, c.status) << name;
+      EXPECT_EQ(e.said.text, e.folder + "/" + c.located) << name;
+      EXPECT_EQ(line_of(e.file, "located"), c.located) << name;
+      stopped.push_back(c.status);
+    }
+    // Every way the tool stops for its input.
+    EXPECT_FALSE(rows.stops.empty()) << rows.tool << ": its rows name no stops";
+    for (int status : rows.stops) {
+      EXPECT_NE(std::find(stopped.begin(), stopped.end(), status),
+                stopped.end())
+          << "no planted fault for " << rows.tool << " " << status;
+    }
   }
 }
 
@@ -506,13 +410,13 @@ TEST_F(Explain, AReadThatFails) {
   }
 }
 
-// The entries' files for the inputs kept in tests/explain/TOOL/, byte for
-// byte.
+// The entries' files for the inputs kept in each tool's explained/ folder
+// (EXPLAINED), byte for byte.
 TEST_F(Explain, FilesAsKept) {
   const bool update = getenv("SISVAL_UPDATE_GOLDEN") != nullptr;
   int kept = 0;
   for (const auto& [tool, files] : tools()) {
-    const std::string folder = std::string(SISVAL_EXPLAIN_KEPT) + "/" + tool;
+    const std::string& folder = files.kept;
     DIR* d = opendir(folder.c_str());
     ASSERT_NE(d, nullptr) << "no " << folder;
     std::vector<std::string> inputs;

@@ -5,61 +5,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "tests/generated_inputs.h"
 #include "tests/program_test.h"
+#include "tests/tool_rows.h"
 
 namespace {
-
-// Every tool's worked example, and a longer input that the tool reads past
-// its first 128-byte block, with their outputs.  Every listed tool has one.
-struct Example {
-  const char* tool;
-  std::string input;
-  std::string output;
-  std::string long_input;
-  std::string long_output;  // over 128 bytes for kintra and tulsen_words
-};
-
-const std::string blanks(200, ' ');
-
-const Example examples[] = {
-    // The blanks stand between the day and the line end, so only the
-    // skip_line after the date reads the second block.
-    {.tool = "brisel",
-     .input = "2000 3 1\r\n",
-     .output = "2000 2 27\r\n",
-     .long_input = "2000 3 1" + blanks + "\r\n",
-     .long_output = "2000 2 27\r\n"},
-    // Again on the last line: the skip_line after the range reads the
-    // second block.
-    {.tool = "gorlin",
-     .input = "3 6\r\n0 1\r\n",
-     .output = "200/216\r\n",
-     .long_input = "3 6\r\n0 1" + blanks + "\r\n",
-     .long_output = "200/216\r\n"},
-    {.tool = "kavomi",
-     .input = "1 2 3 4 5 6\r\nfeeble ox!\r\n",
-     .output = "3\r\n",
-     .long_input = "1 2 3 4 5 6" + blanks + "\r\nfeeble ox!\r\n",
-     .long_output = "3\r\n"},
-    {.tool = "kintra",
-     .input = "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n10 1 4\r\n"
-              "12 10 6\r\n15 12 4\r\n",
-     .output = "2\r\n2 9\r\n4 6\r\n",
-     .long_input = chain(60),
-     .long_output = chain_listing(60)},
-    {.tool = "tulsen_letters",
-     .input = "{cow,ant,bee,ant}-{bee,cat}\r\n",
-     .output = "{n,o,w}\r\n",
-     .long_input = "{" + word_list(0, 50) + "}+{}\r\n",
-     .long_output =
-         "{a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z}\r\n"},
-    {.tool = "tulsen_words",
-     .input = "{cow,ant,bee,ant}-{bee,cat}\r\n",
-     .output = "{ant,ant,cow}\r\n",
-     .long_input = "{" + word_list(0, 50) + "}+{}\r\n",
-     .long_output = "{" + word_list(0, 50) + "}\r\n"},
-};
 
 // What the output file holds after the fault.
 enum class Left { previous, empty, first_block, result };
@@ -130,12 +79,11 @@ Outcome outcome_of(const Fault& fault, const std::string& output) {
 TEST(Faults, EveryCallOfEveryTool) {
   // LeakSanitizer cannot run under ptrace; the tools allocate nothing.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  std::vector<std::string> tools;
-  for (const Example& example : examples) tools.push_back(example.tool);
-  expect_a_row_per_tool("examples", tools);
-  for (const Example& example : examples) {
-    ASSERT_GT(example.long_input.size(), 128u) << example.tool;
-    const Tool* tool = listed_tool(example.tool);
+  for (const ToolRows& rows : tool_rows()) {
+    // Each tool's worked example, and its input read past the first block.
+    const FaultInputs& example = rows.faults;
+    ASSERT_GT(example.long_input.size(), 128u) << rows.tool;
+    const Tool* tool = listed_tool(rows.tool);
     if (tool == nullptr) continue;
     std::vector<ProgramCase> cases;
     for (const Fault& fault : faults) {
@@ -151,13 +99,13 @@ TEST(Faults, EveryCallOfEveryTool) {
           fault.file == File::output ? tool->output_name : tool->input_name;
       // Every case finds a previous output, so strace can follow its path.
       cases.push_back(
-          {.name = std::string(example.tool) + ": " + fault.name,
+          {.name = rows.tool + ": " + fault.name,
            .input = input,
            .outcome = outcome_of(fault, output),
            .launcher = {"strace", "-f", "-o", "/dev/null", "-P", file, "-e",
                         std::string("inject=") + fault.inject}});
     }
-    check_program(example.tool, cases);
+    check_program(rows.tool, cases);
   }
 }
 

@@ -673,19 +673,6 @@ const Tool* listed_tool(const std::string& name) {
   return nullptr;
 }
 
-void expect_a_row_per_tool(const std::string& table,
-                           const std::vector<std::string>& rows) {
-  for (const Tool& tool : listed_tools()) {
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), tool.name), 1)
-        << table << ": rows for " << tool.name << ", a listed tool";
-  }
-  for (const std::string& row : rows) {
-    EXPECT_NE(listed_tool(row), nullptr)
-        << table << ": a row for " << row << ", which " << SISVAL_TOOL_LIST
-        << " does not list";
-  }
-}
-
 const std::string& host_name() { return host().name; }
 
 bool launcher_failed(int wait_status, const std::string& standard_output) {

@@ -155,12 +155,6 @@ const std::vector<Tool>& listed_tools();
 // The listed tool `name`, or nullptr when the list lacks it.
 const Tool* listed_tool(const std::string& name);
 
-// For a table that has one row per tool: fails the test unless `rows`, the
-// tools its rows name, are the listed tools, each once.  So a tool left out
-// of the table, or a row for a tool that the build lacks, fails loudly.
-void expect_a_row_per_tool(const std::string& table,
-                           const std::vector<std::string>& rows);
-
 // True when a run under a host's launcher ended as the launcher fails, not
 // as a program does: status 1 (which no program gives; wine under load,
 // scripts/wasi-run) or 127 (wine's loader failing at exit), each with

@@ -69,6 +69,22 @@ std::string readme_meaning(const std::string& status) {
   return "<no row for " + status + " in " SISVAL_STATUS_LIST ">";
 }
 
+std::string listed_tools_in_words() {
+  std::vector<std::string> names;
+  std::ifstream list(SISVAL_TOOL_LIST);
+  for (std::string line; std::getline(list, line);) {
+    names.push_back(line.substr(0, line.find('\t')));
+  }
+  if (names.empty()) return "<no tools in " SISVAL_TOOL_LIST ">";
+  std::sort(names.begin(), names.end());
+  std::string words = names.front();
+  for (size_t i = 1; i < names.size(); i++) {
+    words += i + 1 == names.size() ? " and " : ", ";
+    words += names[i];
+  }
+  return words;
+}
+
 int exit_status(const CommandRun& run) {
   return WIFEXITED(run.wait_status) ? WEXITSTATUS(run.wait_status) : -1;
 }

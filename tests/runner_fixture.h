@@ -43,6 +43,10 @@ bool is_failure_line(const std::string& text, int code);
 // build's statuses.tsv holds it.
 std::string readme_meaning(const std::string& status);
 
+// The tools of the build's tool list (tools.tsv), by name, as the runner's
+// messages name them: "brisel, gorlin and kintra".
+std::string listed_tools_in_words();
+
 // The exit status of a run, or -1 when a signal ended it.
 int exit_status(const CommandRun& run);
 

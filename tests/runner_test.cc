@@ -25,9 +25,7 @@ namespace {
 using Runner = RunnerTest;
 
 TEST_F(Runner, RefusesBadUsageAndRunsNothing) {
-  const char* tools =
-      "the tools are brisel, gorlin, kavomi, kintra, tulsen_letters and "
-      "tulsen_words";
+  const std::string tools = "the tools are " + listed_tools_in_words();
   static const struct {
     const char* name;
     std::vector<std::string> args;
@@ -113,8 +111,7 @@ TEST_F(Runner, HelpNamesTheUsageAndTheTools) {
     EXPECT_EQ(result.standard_output.compare(0, run_usage.size(), run_usage), 0)
         << result.standard_output;
     const std::string end =
-        "TOOL is brisel, gorlin, kavomi, kintra, tulsen_letters and "
-        "tulsen_words.  See sisval(1).\n";
+        "TOOL is " + listed_tools_in_words() + ".  See sisval(1).\n";
     ASSERT_GE(result.standard_output.size(), end.size());
     EXPECT_EQ(result.standard_output.substr(result.standard_output.size() -
                                             end.size()),

@@ -57,7 +57,7 @@ function readme_table(readme, head) {
 function manual(name, section) {
   const html = execFileSync(
     "mandoc",
-    ["-Thtml", "-Ofragment", resolve(root, `man/${name}.${section}`)],
+    ["-Thtml", "-Ofragment", resolve(root, wasi_build, "man", "plain", `${name}.${section}`)],
     { encoding: "utf8" },
   );
   return html

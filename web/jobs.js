@@ -139,10 +139,11 @@ export function run_jobs(program, jobs, workers, progress, signal) {
   });
 }
 
-// A folder's name as the joblog writes it: backslash, TAB, LF and CR as
-// \\ \t \n \r, so that a line is always one job's.
-const escapes = { "\\": "\\\\", "\t": "\\t", "\n": "\\n", "\r": "\\r" };
-export const joblog_folder = (folder) => folder.replace(/[\\\t\n\r]/g, (ch) => escapes[ch]);
+// A folder's name as the joblog writes it, by the runner's rules
+// (runner/report.h): backslash, TAB, LF, CR and NUL as \\ \t \n \r \0, so
+// that a line is always one job's, and every other character as it is.
+const escapes = { "\\": "\\\\", "\t": "\\t", "\n": "\\n", "\r": "\\r", "\0": "\\0" };
+export const joblog_folder = (folder) => folder.replace(/[\\\t\n\r\0]/g, (ch) => escapes[ch]);
 
 // The joblog of `sisval run --joblog`: a line a job, FOLDER TAB STATUS TAB
 // FAILURE-LINE TAB SECONDS (six decimals) LF, no header.

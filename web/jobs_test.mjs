@@ -62,13 +62,13 @@ assert.throws(() => find_jobs([file("jobs/a/../../x.sis")]), /\.\./, "a path tha
 console.log("ok: a path that goes up is refused");
 
 // The joblog: folder, status, failure line (empty for 0), seconds with six
-// decimals; a folder's backslash, TAB, LF and CR escaped.
+// decimals; a folder's backslash, TAB, LF, CR and NUL escaped.
 assert.equal(
   joblog([
     { folder: "jobs/a", status: 0, failure: "", seconds: 0.0001234 },
-    { folder: "jobs/t\tb\\c\nd\re", status: 106, failure: "Runtime error 106 at 0000:001B.", seconds: 1.5 },
+    { folder: "jobs/t\tb\\c\nd\re\0f", status: 106, failure: "Runtime error 106 at 0000:001B.", seconds: 1.5 },
   ]),
-  "jobs/a\t0\t\t0.000123\n" + "jobs/t\\tb\\\\c\\nd\\re\t106\tRuntime error 106 at 0000:001B.\t1.500000\n",
+  "jobs/a\t0\t\t0.000123\n" + "jobs/t\\tb\\\\c\\nd\\re\\0f\t106\tRuntime error 106 at 0000:001B.\t1.500000\n",
   "the joblog's lines",
 );
 console.log("ok: the joblog's lines and escapes");

@@ -70,8 +70,8 @@ void add_set_text(Words& words, const LetterSet& set) {
 }  // namespace
 
 void tulsen_letters_explain(TulsenLettersExplanation& e) {
-  attach_read_log(e.job.input, e.log, nullptr, 0);
-  read_input(e.job);
+  attach_read_log(e.run.input, e.log, nullptr, 0);
+  read_input(e.run);
   e.stage = ExplainStage::read;
   InputBytes bytes;
   open_input_bytes(bytes, input_name);
@@ -79,7 +79,7 @@ void tulsen_letters_explain(TulsenLettersExplanation& e) {
   find_first_places(e, bytes, 1, e.log.statements[second_text_statement]);
   close_input_bytes(bytes);
   e.stage = ExplainStage::computing;
-  compute(e.job);
+  compute(e.run);
   e.stage = ExplainStage::computed;
 }
 
@@ -90,24 +90,22 @@ FaultPlace tulsen_letters_fault(const TulsenLettersExplanation& e, int code) {
 
 bool tulsen_letters_sentence(const TulsenLettersExplanation& e, Words& words) {
   if (e.stage != ExplainStage::computed) return false;
-  const TulsenLettersJob& job = e.job;
+  const TulsenLettersRun& run = e.run;
   add(words, "tulsen_letters read the first set ");
-  add_set_text(words, job.first_set);
+  add_set_text(words, run.first_set);
   add(words, " and the second ");
-  add_set_text(words, job.second_set);
+  add_set_text(words, run.second_set);
   add(words, ", every letter at most once. The operation is ");
-  add_operator_words(words, job.operation);
+  add_operator_words(words, run.operation);
   add(words,
       ". The table has a row for each letter of either set, a tick where a "
       "set holds it; tulsen.val holds ");
-  add_set_text(words, job.result_set);
+  add_set_text(words, run.result_set);
   add(words, ".");
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 void put_set(TaskOutput& out, const char* keyword, const LetterSet& set) {
@@ -126,38 +124,18 @@ void put_letter_spans(TaskOutput& out, const char* what, const LetterSet& set,
   }
 }
 
-void put_lines(TaskOutput& out, const TulsenLettersExplanation& e) {
-  const TulsenLettersJob& job = e.job;
-  begin_line(out, "operator");
-  put(out, job.operation);
-  put(out, static_cast<Longint>(operation_of(job.operation)));
-  end_line(out);
-  put_set(out, "first", job.first_set);
-  put_set(out, "second", job.second_set);
-  put_notation_spans(out, e.log);
-  put_letter_spans(out, "first", job.first_set, e.first_place[0]);
-  put_letter_spans(out, "second", job.second_set, e.first_place[1]);
-  if (e.stage == ExplainStage::computed) put_set(out, "result", job.result_set);
-}
-
-TulsenLettersExplanation explanation;  // zero, as every table starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<TulsenLettersExplanation, put_lines,
-                    tulsen_letters_sentence, tulsen_letters_fault>(
-      file, words, "tulsen_letters.explain", "tulsen_letters", input_name,
-      explanation, explanation.stage, code);
-}
-
 }  // namespace
 
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  tulsen_letters_explain(explanation);
-  write_file(0);
-  return 0;
+void tulsen_letters_lines(TaskOutput& out, const TulsenLettersExplanation& e) {
+  const TulsenLettersRun& run = e.run;
+  begin_line(out, "operator");
+  put(out, run.operation);
+  put(out, static_cast<Longint>(operation_of(run.operation)));
+  end_line(out);
+  put_set(out, "first", run.first_set);
+  put_set(out, "second", run.second_set);
+  put_notation_spans(out, e.log);
+  put_letter_spans(out, "first", run.first_set, e.first_place[0]);
+  put_letter_spans(out, "second", run.second_set, e.first_place[1]);
+  if (e.stage == ExplainStage::computed) put_set(out, "result", run.result_set);
 }
-#endif

@@ -74,9 +74,9 @@ int take(Walk& walk, const ElementText& word) {
 // the sets are sorted, so one merge of them meets each word's copies
 // together.
 template <class Row>
-void for_each_row(const TulsenWordsJob& job, int sets, Row row) {
+void for_each_row(const TulsenWordsRun& run, int sets, Row row) {
   Walk walks[3] = {
-      {&job.first_set, 1}, {&job.second_set, 1}, {&job.result_set, 1}};
+      {&run.first_set, 1}, {&run.second_set, 1}, {&run.result_set, 1}};
   for (;;) {
     bool done = true;
     for (int w = 0; w < sets; w++) done = done && walked(walks[w]);
@@ -106,7 +106,7 @@ void find_runs(TulsenWordsExplanation& e) {
   const int64_t second_from = e.log.statements[operator_statement].first;
   bool used[max_runs] = {};
   for (int s = 0; s < 2; s++) {
-    const WordSet& set = s == 0 ? e.job.first_set : e.job.second_set;
+    const WordSet& set = s == 0 ? e.run.first_set : e.run.second_set;
     for (int k = 1; k <= set.count; k++) {
       for (int r = 0; r < runs; r++) {
         if (used[r] || (e.runs[r].first.offset > second_from) != (s == 1) ||
@@ -125,9 +125,9 @@ void find_runs(TulsenWordsExplanation& e) {
 // appends them: each word of either set as often as the set that holds it
 // most, the first set's copies standing for those of the second.  Returns
 // its set, 0 or 1, and its index in `k`; -1 when the union fits.
-int element_past_union(const TulsenWordsJob& job, int& k) {
-  const WordSet& first = job.first_set;
-  const WordSet& second = job.second_set;
+int element_past_union(const TulsenWordsRun& run, int& k) {
+  const WordSet& first = run.first_set;
+  const WordSet& second = run.second_set;
   int appended = 0;
   int i = 1;
   int j = 1;
@@ -166,12 +166,12 @@ int result_text_length(const WordSet& set) {
 }  // namespace
 
 void tulsen_words_explain(TulsenWordsExplanation& e) {
-  attach_read_log(e.job.input, e.log, e.runs, max_runs);
-  read_input(e.job);
+  attach_read_log(e.run.input, e.log, e.runs, max_runs);
+  read_input(e.run);
   e.stage = ExplainStage::read;
   find_runs(e);
   e.stage = ExplainStage::computing;
-  compute(e.job);
+  compute(e.run);
   e.stage = ExplainStage::computed;
 }
 
@@ -184,27 +184,27 @@ FaultPlace tulsen_words_fault(const TulsenWordsExplanation& e, int code) {
   if (e.stage != ExplainStage::computing) return FaultPlace{};
   // compute() stops only at a union past the table.
   int k = 0;
-  const int s = element_past_union(e.job, k);
+  const int s = element_past_union(e.run, k);
   if (s < 0) return FaultPlace{};
   return field_place(e.runs[e.run_of[s][k] - 1]);
 }
 
 bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words) {
   if (e.stage == ExplainStage::reading) return false;
-  const TulsenWordsJob& job = e.job;
+  const TulsenWordsRun& run = e.run;
   int rows = 0;
-  for_each_row(job, 2, [&rows](const ElementText&, const int*) { rows++; });
+  for_each_row(run, 2, [&rows](const ElementText&, const int*) { rows++; });
   add(words, "tulsen_words read a first set of ");
-  add_plural(words, job.first_set.count, "element");
+  add_plural(words, run.first_set.count, "element");
   add(words, " and a second of ");
-  add_plural(words, job.second_set.count, "element");
+  add_plural(words, run.second_set.count, "element");
   add(words,
       ", sorted, with repeated words kept: the table has a row for each "
       "word, ");
   add_plural(words, rows, "word");
   add(words, ", and how many times each set holds it. The operation is ");
-  add_operator_words(words, job.operation);
-  switch (operation_of(job.operation)) {
+  add_operator_words(words, run.operation);
+  switch (operation_of(run.operation)) {
     case SetOperation::unite:
       add(words, ", a word as often as the set that holds it most");
       break;
@@ -222,7 +222,7 @@ bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words) {
     add(words, ".");
     return true;
   }
-  const WordSet& result = job.result_set;
+  const WordSet& result = run.result_set;
   const int length = result_text_length(result);
   if (length <= 240) {
     add(words, ". tulsen.val holds {");
@@ -241,34 +241,34 @@ bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words) {
   return true;
 }
 
-// The entry: the steps on a static record, and the file written when the
-// run ends, from its stop for one that stops.
-#ifndef TOOL_JOB_ONLY
+// The lines of the file, from the record.
 namespace {
 
 void put_element_spans(TaskOutput& out, const TulsenWordsExplanation& e, int s,
                        const char* what) {
-  const WordSet& set = s == 0 ? e.job.first_set : e.job.second_set;
+  const WordSet& set = s == 0 ? e.run.first_set : e.run.second_set;
   for (int k = 1; k <= set.count; k++) {
     const FieldSpan& run = e.runs[e.run_of[s][k] - 1];
     put_span(out, what, k, run.first.offset, run.length);
   }
 }
 
-void put_lines(TaskOutput& out, const TulsenWordsExplanation& e) {
-  const TulsenWordsJob& job = e.job;
+}  // namespace
+
+void tulsen_words_lines(TaskOutput& out, const TulsenWordsExplanation& e) {
+  const TulsenWordsRun& run = e.run;
   const bool computed = e.stage == ExplainStage::computed;
   begin_line(out, "operator");
-  put(out, job.operation);
-  put(out, static_cast<Longint>(operation_of(job.operation)));
+  put(out, run.operation);
+  put(out, static_cast<Longint>(operation_of(run.operation)));
   end_line(out);
   begin_line(out, "sets");
-  put(out, job.first_set.count);
-  put(out, job.second_set.count);
-  if (computed) put(out, job.result_set.count);
+  put(out, run.first_set.count);
+  put(out, run.second_set.count);
+  if (computed) put(out, run.result_set.count);
   end_line(out);
   const int sets = computed ? 3 : 2;
-  for_each_row(job, sets,
+  for_each_row(run, sets,
                [&out, sets](const ElementText& word, const int* times) {
                  begin_line(out, "row");
                  put_text(out, word.text, word.length);
@@ -279,25 +279,3 @@ void put_lines(TaskOutput& out, const TulsenWordsExplanation& e) {
   put_element_spans(out, e, 0, "first");
   put_element_spans(out, e, 1, "second");
 }
-
-TulsenWordsExplanation explanation;  // zero, as every table starts
-TaskOutput file;
-Words words;
-
-void write_file(int code) {
-  write_explanation<TulsenWordsExplanation, put_lines, tulsen_words_sentence,
-                    tulsen_words_fault>(file, words, "tulsen_words.explain",
-                                        "tulsen_words", input_name, explanation,
-                                        explanation.stage, code);
-}
-
-}  // namespace
-
-void explain_stopped(int code) { write_file(code); }
-
-int main() {
-  tulsen_words_explain(explanation);
-  write_file(0);
-  return 0;
-}
-#endif

@@ -1,15 +1,15 @@
 // tulsen_words' explain steps: its own read_input and compute on
 // "tulsen.sis" with a read log attached, what the entry shows beside them,
 // where a run that stops found its fault, and the sentence under the
-// picture.  explain.cc's entry writes them to "tulsen_words.explain"; the
-// runner's `sisval explain` runs the same steps in a folder
-// (runner/explain.h).
+// picture.  The entry that the build makes of them (cmake/suite.cmake) writes
+// them to "tulsen_words.explain"; the runner's `sisval explain` runs the same
+// steps in a folder (runner/explain.h).
 
 #ifndef TULSEN_WORDS_EXPLAIN_H_
 #define TULSEN_WORDS_EXPLAIN_H_
 
 #include "taskio/explain.h"
-#include "tulsen/words/job.h"
+#include "tulsen/words/run.h"
 #include "tulsen/words/word_set.h"
 
 // The runs of letters that read_word_set takes, one for each element it
@@ -18,7 +18,7 @@ constexpr int max_runs = 2 * max_elements;
 
 // One explained run, all zeros at the start, as a program's tables are.
 struct TulsenWordsExplanation {
-  TulsenWordsJob job;
+  TulsenWordsRun run;
   ExplainStage stage;
   ReadLog log;
   FieldSpan runs[max_runs];  // the elements' letters, in the file's order
@@ -37,5 +37,9 @@ FaultPlace tulsen_words_fault(const TulsenWordsExplanation& e, int code);
 // The sentence under the picture of the sets, once they are read; false
 // for a run that stopped while reading, which has none.
 bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words);
+
+// Writes the lines of `e` to its file, `out`, as explain.cc's head lists
+// them: what reading gave, and what computing gave once computed.
+void tulsen_words_lines(TaskOutput& out, const TulsenWordsExplanation& e);
 
 #endif  // TULSEN_WORDS_EXPLAIN_H_

@@ -6,60 +6,41 @@
 // the location of a failure line; the EXAMPLES of tulsen_words(1) show one.
 
 #include "tulsen/notation.h"
-#include "tulsen/words/job.h"
+#include "tulsen/words/run.h"
 
-void read_input(TulsenWordsJob& job) {
-  open_input(job.input, input_name);
-  job.first_text = read_word_set(job.input, job.first_set);
-  if (job.first_text == SetText::unfinished) run_error(error_text_unfinished);
-  if (job.first_text == SetText::too_large) run_error(error_outside_limits);
-  job.operation = read_char(job.input);
+void read_input(TulsenWordsRun& run) {
+  open_input(run.input, input_name);
+  run.first_text = read_word_set(run.input, run.first_set);
+  if (run.first_text == SetText::unfinished) run_error(error_text_unfinished);
+  if (run.first_text == SetText::too_large) run_error(error_outside_limits);
+  run.operation = read_char(run.input);
   // Read whatever the operator is, so its limits hold for every input.
-  job.second_text = read_word_set(job.input, job.second_set);
-  if (job.second_text == SetText::unfinished) run_error(error_text_unfinished);
-  if (job.second_text == SetText::too_large) run_error(error_outside_limits);
-  close_input(job.input);
+  run.second_text = read_word_set(run.input, run.second_set);
+  if (run.second_text == SetText::unfinished) run_error(error_text_unfinished);
+  if (run.second_text == SetText::too_large) run_error(error_outside_limits);
+  close_input(run.input);
 }
 
-void compute(TulsenWordsJob& job) {
-  switch (operation_of(job.operation)) {
+void compute(TulsenWordsRun& run) {
+  switch (operation_of(run.operation)) {
     case SetOperation::unite:
-      if (!merge_union(job.first_set, job.second_set, job.result_set)) {
+      if (!merge_union(run.first_set, run.second_set, run.result_set)) {
         run_error(error_outside_limits);
       }
       break;
     case SetOperation::subtract:
-      merge_difference(job.first_set, job.second_set, job.result_set);
+      merge_difference(run.first_set, run.second_set, run.result_set);
       break;
     case SetOperation::intersect:
-      merge_intersection(job.first_set, job.second_set, job.result_set);
+      merge_intersection(run.first_set, run.second_set, run.result_set);
       break;
     case SetOperation::none: break;
   }
 }
 
-void write_output(TulsenWordsJob& job) {
-  open_output(job.output, output_name);
-  write_word_set(job.output, job.result_set);
-  end_line(job.output);
-  close_output(job.output);
+void write_output(TulsenWordsRun& run) {
+  open_output(run.output, output_name);
+  write_word_set(run.output, run.result_set);
+  end_line(run.output);
+  close_output(run.output);
 }
-
-void tulsen_words_main(TulsenWordsJob& job) {
-  read_input(job);
-  compute(job);
-  write_output(job);
-}
-
-// The runner and the fuzzer build this file with TOOL_JOB_ONLY, for the
-// steps above alone.
-#ifndef TOOL_JOB_ONLY
-namespace {
-TulsenWordsJob job;  // zero, as every table is when the program starts
-}  // namespace
-
-int main() {
-  tulsen_words_main(job);
-  return 0;
-}
-#endif

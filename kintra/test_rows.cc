@@ -1,19 +1,52 @@
-// The outputs of the two largest inputs too long to stand in the table of
-// large_input_test.cc: computed once by the programs and checked against a
-// separate model of the rules.  kintra's: records 2 to 500 hang under record 1
-// (owner 0) and so have no head; each of records 501 to 1000 hangs under one of
-// them, whose owner differs from its own, and takes it as its head.  So the
-// first line counts the owners of those parents, and each owner's line lists
-// the owners of the records under its parents.  tulsen_words': the union of
-// one set of 50 distinct words with the same words in another order, each
-// word once, in ascending order.
+// kintra's rows of the suite's shared tests (tests/tool_rows.h).
 
-#ifndef TESTS_LARGEST_OUTPUTS_H_
-#define TESTS_LARGEST_OUTPUTS_H_
+#include "kintra/test_inputs.h"
+#include "tests/grammar.h"
+#include "tests/tool_rows.h"
 
-#include <string>
+namespace {
 
-inline const std::string kintra_largest_output =
+std::string kintra_input(std::mt19937& random) {
+  if (roll(random, 20) == 0)
+    return chain(2 + static_cast<int>(roll(random, 999)));
+  const int count =
+      roll(random, 25) == 0 ? 1001 : static_cast<int>(roll(random, 40));
+  // A line end other than CR LF shifts every later record: now and then.
+  auto record_end = [&] {
+    return roll(random, 40) == 0 ? line_end(random) : std::string("\r\n");
+  };
+  std::string text = (roll(random, 10) == 0 ? number(random, -2, 1001)
+                                            : std::to_string(count)) +
+                     record_end();
+  // Ascending identifiers, each naming an earlier record as its parent, but
+  // now and then one that no record has.
+  // Record 1's parent is never looked up.
+  std::vector<int> ids;
+  for (int i = 1; i <= count; i++) {
+    const int id =
+        (ids.empty() ? 0 : ids.back()) + 1 + static_cast<int>(roll(random, 3));
+    const int parent =
+        ids.empty() || roll(random, 60) == 0
+            ? id + 1
+            : ids[roll(random, static_cast<unsigned>(ids.size()))];
+    ids.push_back(id);
+    const std::string owner = roll(random, 100) == 0
+                                  ? number(random, -1, 10001)
+                                  : std::to_string(roll(random, 8));
+    text += std::to_string(id) + blank(random) + std::to_string(parent) + " " +
+            owner + record_end();
+  }
+  return text;
+}
+
+// The output of the largest input, too long to stand in the rows: computed
+// once by the program and checked against a separate model of the rules.
+// Records 2 to 500 hang under record 1 (owner 0) and so have no head; each
+// of records 501 to 1000 hangs under one of them, whose owner differs from
+// its own, and takes it as its head.  So the first line counts the owners of
+// those parents, and each owner's line lists the owners of the records under
+// its parents.
+constexpr char largest_output[] =
     "321\r\n"
     "42 7947 8574\r\n"
     "61 2629 2803\r\n"
@@ -337,79 +370,37 @@ inline const std::string kintra_largest_output =
     "9888 9299\r\n"
     "9931 5293\r\n";
 
-inline const std::string tulsen_words_largest_output =
-    "{agoxdnmetqflsqrmpscownoxcpivhufxxvwzkubqpfvbhkhesooogjkjbdhencyfrhsib"
-    "kxvwartpnmspxqnfqedfuqbxzpjxuqb,befbbphgurqugobsvtnalcurxkqoxsotqxgond"
-    "uvtuydvpwujpovlpicntuwbgiyklbqvivnzddxiklmgmsixoqiohlofhnocaaf,dgiyrnc"
-    "poksqeweogwvxbsxolbyhhvsiqwsvxmqlebzakzbdukovmywytltcjvgjrhhzayroxaxro"
-    "bjjnelgwwnutdosxyckpebc,dnmckwwymatneoxkxlcawhyvhxprvragtpiiphqqsdqhba"
-    "fjakelmanaguqsayicyrluktyitzuaxbpwnleeueocxlxfrikthonh,eddevnsriynwdgi"
-    "csvzjlhgpacdhdbvqoyvdxxyonltcfaxvrogeaxjnytcjsjmimvrtlbcjybzcqbqfozefp"
-    "paujuddzoddolks,ejdadesxpinevipaqqngunxjzvubqjromtpczdblmrcecefppxudrd"
-    "cvgevyyzseipgjvxcvovvgypvyymhgnccakzcafgkjppjo,ekcspwtuhothfowlqtoanbi"
-    "uiblinpiovkmbwykgpxvfgiqonolxziaumhldawofjszvusdqbeinkzdwzyufsbissjmks"
-    "iqpuuxy,fmqwlcosrrjsdmmbgxkveojgtvhtldosysgijiuvsbwvbfnzkzqktskpusrzxl"
-    "jjatrzcfmlykhwxlcukhxnxembpvuoduxadnik,fpgipzpzigqzvygmckmmuwfthbpxhyd"
-    "xcwaspirqlaesfhjsfvuzbdzkjrsxhjwrteqzbypsdscsgrmozspvurwwkgnirvankzwf,"
-    "fxpszgfikqaxchddhhucvmugzqfzqppybpxjzfqgjizifczunuvniamvvvkwnxajumoawz"
-    "wfqxsvsjteiazcergxpjszqnmrgwih,gdvhbrloouifvsmsewrposeyimqowatwtrbjetw"
-    "cnxyhxqlwznvrxgynrlqxqngpgbtnunsjqtetkwoxbditdyxgyjjbcnueyoxu,gssasfqg"
-    "eyzvgkaqavhhddhhkekguwgfoianjkjlixlobvtnquwqxxgiitnstydipbnwogdildcbvq"
-    "qwwnwulthdscxzqeqblqzg,gubpxexkydradjlwyglzhdrkkjaixsvlrsrovmrfbiersod"
-    "xumbnjhgabcwbjorwlkmyghenxrtdavvamkjbozjvzxbloikbybbz,hqqioqubwqiabwou"
-    "ogzoziilvxlmldzgcjtkipxnczejmmbcqfjgkgvcpvrbkmxvbzfhyuwinmxefhvmfyemou"
-    "bkkljwlfajasvf,iocvkgxtklcgdhsjzfaiittymqwfmczdlunirznojpqgjotlmkpjzqz"
-    "fhvdtayzikqjbprhmgykhftdaplewktewmtwwvvukaudr,ivcyxnrgeqfdbsjiitugfomc"
-    "ahwtqzbdpaymvexxddrzvwpivfoftaicwcsoxplnzyagfprbrcgocgsmnlifvrxignehsf"
-    "ktiptu,ivhopaklecyczhionrnugrtxqcbnkbvjkgsvslrxmchcarjocwpejwamyddeoaj"
-    "gqyopwwktraefgfdpxssmgyidwiepkorclkih,jbblblejawqzrpwnjzbbjxcjhwfkngpx"
-    "xehmlarxixwrgeejbevtnugfmaqmrierknslpicfntwofjssydgecsnhlvsfftaxfubv,j"
-    "fxkbivgsisyopvcqfjttxjsizbkcqaaoaidncjgjshahhknskxauevyyiasemxbhbdthbm"
-    "rkglfwpgftqozfzynipdepvvclzgb,jurgkknzxmksgonypixkxnnnhxjgmaneequtubqh"
-    "sljcqggdctzhnpzsstdqugaswsgnpuzihthdqeocdubywygfsbpukhkasktr,kujuybbdl"
-    "jlbdjlvwtmudzkgoxdrjladzujzgtqcpdnaqvqpfgkerfwwwcqndvedtzmkkdpgnieyfbl"
-    "vdpcrtruirdvacloektth,ldhfgvnplnxsmmmdntdnglpdgiivvvtneyfuuacgddogenuk"
-    "alkejgdigrdwktatzzbxffnyknyyxdnwjtjsvfjpexuenezmmigq,lgwxfnpjpmyjlhtqm"
-    "ihdsfrhpnpziehrkshpwndtbgapznrfvvyuovspvrhmjodxuznpohzxbhygwhhpuokqeef"
-    "qqtzjakhaqyam,lhhhckidrkqzznbrnrdfinyxhnlhgwteyycmdlbqapjpqurqnfhkymjk"
-    "vjokyalemjakekhobunjmaqlajsfcmwrwshxuzhuewfi,ljijtqefqoatpuqqjjhztsllk"
-    "cqeqianlgmcnsgdcjdfeeewzzrpcwoxjnfberogsrdyiqnlubbxowfxlbbdygonssiywwz"
-    "mgldo,mmqlzegdcqxewxoysilpcumbsiycqdituzulstzzmoawwzrfmodzlmegfkbeppfx"
-    "tqrmjgyndbaatppagsehixnyoxzcdaebgpef,mrwjrdhxviegfultruwcxpvkaragqzqth"
-    "orsuqznwozedfqfqydjpsubayuskurghbcjhhugeyaxexdnebiamnalrkazcumzjcqg,mz"
-    "kyohkeyclxgrhawmsebizrbzichyzgkruvjefdgqomyanxufsabbtnvycdyvpwprxgumdp"
-    "ugcqrnwkluicaxdcirjjvsklczvh,noyripxkjbifdljpeyhrcqkhowybmcfkowejdbabc"
-    "kxcdiwytepdmjlwhqfhjxdyfwtejggqwipuvobcgtjokcppevshmlpdtnxo,omyffubvjq"
-    "hhpghxuyrjndopksbhdpzhhaajpnhaisyvqtntviswxelwwkkfeubhkowmghprudhfjvzn"
-    "afjcwmhgghztctjdoscs,otdotxucbpphjesuvjrejdftwtqabvcdiptyduubpnfivaqgr"
-    "remnsssftkmcpcmaytpqekhiwbfrcimpseawegxloikyevuxraq,qdsqxaiwoywhzcvkpo"
-    "pbienwppmqsoqjbyswpujqokuyctxamfjbiwgvqfijuatvjkgbokjpympqhvjrolwhtwmd"
-    "ykbqfyzeatss,qgqloudvjxljsmlvodfexkamjkparpmrwjespajmkhedmfgotfscfdtdc"
-    "tescayejqcvcwctqbjzzonaqiqrcvdhgdyzuucdryay,qlhfqinpapfxyrszlcplhuyezf"
-    "riiutjgsxgrlsudwkuiyqepgythokaomykaosnnuxhqwllejiqjcruzkjktuyiwijliuoa"
-    "ytxm,rdhjylmlujsvgouhzvnafyztfsamksrjuypqplvlwlafuzbgogzqyuexjjmiavovj"
-    "adttyrlizdtrailgsxbylhlkfrzhipmotgu,riegvowzzjezcdxsgdcyzrpezstzprnnzd"
-    "zgkslahehqroyhnjswrclhjbuyliofprdhsqfidcjlsugyuxumyhsdxctuwcscevqu,rxv"
-    "rqxwheokzkoxscfynvqezbamlulxpuaoboyvbtkjetzgfwgjcplswwskxbkftcqblufbbw"
-    "nyqgjkezargmkrxxfynowvjsasx,sddtatptubthjtojflpbenxagrqjxcqujvitmflwig"
-    "qkbzcmrxzjuarqmsxtfirrtnqodhkjpcgadsdtykdgxujikmqkxycfdnga,tdtfplkhyrf"
-    "iaqflkzrzvnwpvpjzlzukbubzwszzsnglussuxejpnunvwkdxuvavsyskxzmtyewdyhpeu"
-    "jtbrmllqsoazfllzmcz,tinowkbhlzhpxtdoxxdwdytswilnqkwtfwcthgdnedtqtxrgjr"
-    "tteacnpbplyjpfxrjsninjvjckkcmgtdkpdarnrjxivfwofptu,umtyxjwxqeazzsjkmnq"
-    "oqbkwbrbwsmrrygzlhuonxomwxrlbjiqblhlkhrxurzxthfgcqywmcfmgrqmcpvchgmish"
-    "whvabzgtwpx,virymwqupmrregftlwrtyejonieoprptkzhutfzczpzqyevmhnpmccsedr"
-    "zedwiubyjmrknjgnqwdfxprraueleztqgftfqkduph,vkogyvklxhwbymlrbnukmdqdspg"
-    "bwunmgqsdxqeecgfenoinymygnrzgckqhppitfpikemgpwwkmmiatlaztqpcmconerercn"
-    "gyy,wbcshazsgqitdpmhgtdnqhxallsyqnwysfbqbnolxxlspsrynpfymkdbuqxrvgjkbs"
-    "ctyerblhtgzosmjiqetxgdpywkddhfbwiw,xfegkqsexvdoaqntbxjetddfyoyrkqalnzp"
-    "mlufsfgvuegxvuvlnlbqxwioaqypyrfjafcdkgjajkgmqbescledgolpydcvmacot,xsme"
-    "xfwjoiphiaraqqwggehdjsnfajkhckugcbdcadiansjgywhaywmveooaafjdjitbfxmoba"
-    "znvmnftxvcspvijxjzicwkoacz,yjeyyscbekeyxuxectqjbhhnxagboterhnmxsrlsurg"
-    "bubizyxlwayviuqjdmqkfjmgwmxgdiubiqapfscoqtmxkzqbhpqsleppt,zjcucajqeagz"
-    "hneexukdxdqnzhnxinnpnnuvzjhyrvlnbvhvngmfwqhygliclrypeozhswumwluwgmwcoq"
-    "daggyynlaxjfxqczhh,znjlwkfviumrdssgxmbxynhgzjogxgpkrxamxatbtugncpakfqg"
-    "dwdlclcbxfjfgoipghxtnsivbkcjildwgzxknfwvkexbogbxj,zyolmkwbdikrttoozhnp"
-    "zytqxuruzetmogppdbyoxostbcvabzszzyqweisaiojuvynmanuivommvxabycesflqysr"
-    "hvpnxceuye}\r\n";
+}  // namespace
 
-#endif  // TESTS_LARGEST_OUTPUTS_H_
+ToolRows kintra_rows() {
+  return {
+      .faults = {.input = "8\r\n1 0 0\r\n3 1 2\r\n4 3 9\r\n7 4 2\r\n8 3 2\r\n"
+                          "10 1 4\r\n12 10 6\r\n15 12 4\r\n",
+                 .output = "2\r\n2 9\r\n4 6\r\n",
+                 .long_input = chain(60),
+                 .long_output = chain_listing(60)},
+      .large = {.without_cr = writes_line("0"),
+                .one_token = stops(106),
+                .ctrl_z = writes_line("0"),
+                .bytes_up = writes_line("0"),
+                .bytes_down = stops(106),
+                .largest = writes(largest_output)},
+      .grammar = kintra_input,
+      .stops = {106, 201},
+      .planted = {
+          {"an owner that is no number", "2\r\n1 0 0\r\n3 1 2z\r\n", 106,
+           "kintra.sis:3:5: error 106: " + meaning_106 + ": '2z'"},
+          {"a count past the table", "1001\r\n", 201,
+           "kintra.sis:1:1: error 201: " + meaning_201 + ": '1001'"},
+          {"a parent that is not found", "3\r\n1 0 0\r\n3 1 2\r\n4 9 2\r\n",
+           201, "kintra.sis:4:3: error 201: " + meaning_201 + ": '9'"},
+          {"a head's owner above 10000", "3\r\n1 0 0\r\n2 1 10001\r\n3 2 5\r\n",
+           201, "kintra.sis:3:5: error 201: " + meaning_201 + ": '10001'"},
+          {"a listed owner above 10000",
+           "4\r\n1 0 0\r\n2 1 7\r\n3 2 5\r\n4 3 10001\r\n", 201,
+           "kintra.sis:5:5: error 201: " + meaning_201 + ": '10001'"},
+          {"a listed owner below 0",
+           "4\r\n1 0 0\r\n2 1 7\r\n3 2 -5\r\n4 3 5\r\n", 201,
+           "kintra.sis:4:5: error 201: " + meaning_201 + ": '-5'"},
+      }};
+}

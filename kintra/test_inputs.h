@@ -1,8 +1,8 @@
-// Inputs that the tests build rather than spell out, and what the tool makes
-// of them: each is read by the tables of more than one test file.
+// kintra's inputs that its tests build rather than spell out, and what
+// kintra makes of them: its table and its rows (test_rows.cc) read them.
 
-#ifndef TESTS_GENERATED_INPUTS_H_
-#define TESTS_GENERATED_INPUTS_H_
+#ifndef KINTRA_TEST_INPUTS_H_
+#define KINTRA_TEST_INPUTS_H_
 
 #include <string>
 
@@ -34,20 +34,4 @@ inline std::string chain_listing(int count) {
   return text + "\r\n";
 }
 
-// Two-letter words in ascending order: aa, ab, ..., az, ba, ...
-inline std::string nth_word(int n) {
-  return {static_cast<char>('a' + n / 26), static_cast<char>('a' + n % 26)};
-}
-
-// The words nth_word(from) to nth_word(to - 1), joined by commas, in
-// ascending order or, with `reversed`, in descending order.
-inline std::string word_list(int from, int to, bool reversed = false) {
-  std::string list;
-  for (int i = from; i < to; i++) {
-    if (!list.empty()) list += ',';
-    list += nth_word(reversed ? from + to - 1 - i : i);
-  }
-  return list;
-}
-
-#endif  // TESTS_GENERATED_INPUTS_H_
+#endif  // KINTRA_TEST_INPUTS_H_

@@ -4,8 +4,8 @@
 #include <random>
 #include <set>
 
-#include "tests/generated_inputs.h"
 #include "tests/program_test.h"
+#include "tulsen/test_inputs.h"
 
 namespace {
 

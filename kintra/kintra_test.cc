@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/generated_inputs.h"
+#include "kintra/test_inputs.h"
 #include "tests/program_test.h"
 
 namespace {

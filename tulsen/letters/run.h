@@ -1,10 +1,10 @@
-// One run of tulsen_letters as a record and the steps over it.  main.cc
-// runs them once, on a static record; the runner (sisval run) and the fuzzer
-// run them once a folder, each time on a fresh record, TulsenLettersJob{},
-// all zeros as the program's tables are when it starts.
+// One run of tulsen_letters: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
-#ifndef TULSEN_LETTERS_JOB_H_
-#define TULSEN_LETTERS_JOB_H_
+#ifndef TULSEN_LETTERS_RUN_H_
+#define TULSEN_LETTERS_RUN_H_
 
 #include "taskio/taskio.h"
 #include "tulsen/letters/letter_set.h"
@@ -12,7 +12,7 @@
 
 // Everything one run holds: its files, the two sets read, the operator
 // between them and the result.
-struct TulsenLettersJob {
+struct TulsenLettersRun {
   TaskInput input;
   TaskOutput output;
   LetterSet first_set;
@@ -25,16 +25,12 @@ struct TulsenLettersJob {
 
 // Reads a set, the operator byte and a set from "tulsen.sis".  A set whose
 // text ends before its closing brace stops the run with 100.
-void read_input(TulsenLettersJob& job);
+void read_input(TulsenLettersRun& run);
 
 // Applies the operator to the two sets.
-void compute(TulsenLettersJob& job);
+void compute(TulsenLettersRun& run);
 
 // Writes the result to "tulsen.val" as one line.
-void write_output(TulsenLettersJob& job);
+void write_output(TulsenLettersRun& run);
 
-// The whole run, the three steps in turn: what the program tulsen_letters
-// does.
-void tulsen_letters_main(TulsenLettersJob& job);
-
-#endif  // TULSEN_LETTERS_JOB_H_
+#endif  // TULSEN_LETTERS_RUN_H_

@@ -1,10 +1,10 @@
-// One run of tulsen_words as a record and the steps over it.  main.cc runs
-// them once, on a static record; the runner (sisval run) and the fuzzer run
-// them once a folder, each time on a fresh record, TulsenWordsJob{}, all
-// zeros as the program's tables are when it starts.
+// One run of tulsen_words: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
-#ifndef TULSEN_WORDS_JOB_H_
-#define TULSEN_WORDS_JOB_H_
+#ifndef TULSEN_WORDS_RUN_H_
+#define TULSEN_WORDS_RUN_H_
 
 #include "taskio/taskio.h"
 #include "tulsen/words/word_set.h"
@@ -12,7 +12,7 @@
 
 // Everything one run holds: its files, the two sets read, the operator
 // between them and the result.
-struct TulsenWordsJob {
+struct TulsenWordsRun {
   TaskInput input;
   TaskOutput output;
   WordSet first_set;
@@ -26,17 +26,13 @@ struct TulsenWordsJob {
 // Reads a set, the operator byte and a set from "tulsen.sis".  A set whose
 // text ends before its closing brace stops the run with 100, one with more
 // elements than a set holds with 201.
-void read_input(TulsenWordsJob& job);
+void read_input(TulsenWordsRun& run);
 
 // Applies the operator to the two sets.  A union with more elements than a
 // set holds stops the run with 201.
-void compute(TulsenWordsJob& job);
+void compute(TulsenWordsRun& run);
 
 // Writes the result to "tulsen.val" as one line.
-void write_output(TulsenWordsJob& job);
+void write_output(TulsenWordsRun& run);
 
-// The whole run, the three steps in turn: what the program tulsen_words
-// does.
-void tulsen_words_main(TulsenWordsJob& job);
-
-#endif  // TULSEN_WORDS_JOB_H_
+#endif  // TULSEN_WORDS_RUN_H_

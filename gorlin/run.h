@@ -1,17 +1,17 @@
-// One run of gorlin as a record and the steps over it.  main.cc runs them
-// once, on a static record; the runner (sisval run) and the fuzzer run them
-// once a folder, each time on a fresh record, GorlinJob{}, all zeros as the
-// program's tables are when it starts.
+// One run of gorlin: the record of plain fields it keeps, and its three
+// steps, defined in main.cc.  The build runs them in turn
+// (cmake/suite.cmake), each time on a record that starts all zeros, as a
+// program's tables do.
 
-#ifndef GORLIN_JOB_H_
-#define GORLIN_JOB_H_
+#ifndef GORLIN_RUN_H_
+#define GORLIN_RUN_H_
 
 #include "gorlin/hit_counts.h"
 #include "taskio/taskio.h"
 
 // Everything one run holds: its files, the four numbers read, the table of
 // hit counts and the two sums written.
-struct GorlinJob {
+struct GorlinRun {
   TaskInput input;
   TaskOutput output;
   Integer draws;
@@ -24,16 +24,13 @@ struct GorlinJob {
 };
 
 // Reads draws and outcomes, then the range of hit counts, from "gorlin.sis".
-void read_input(GorlinJob& job);
+void read_input(GorlinRun& run);
 
 // Builds the table and sums the range and the row.  A row or range outside
 // the table stops the run with 201.
-void compute(GorlinJob& job);
+void compute(GorlinRun& run);
 
 // Writes the fraction to "gorlin.val" as one line.
-void write_output(GorlinJob& job);
+void write_output(GorlinRun& run);
 
-// The whole run, the three steps in turn: what the program gorlin does.
-void gorlin_main(GorlinJob& job);
-
-#endif  // GORLIN_JOB_H_
+#endif  // GORLIN_RUN_H_
