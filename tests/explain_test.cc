@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -197,6 +198,41 @@ std::string words(int n, char first) {
   return list;
 }
 
+// With SISVAL_KEEP_CASES naming a folder, planted fault `serial` (from 1)
+// is kept there as the whole-program tests keep a case (tests/
+// program_test.h), in Explain.PlantedFaultsAreLocatedAtTheirField/NNN-NAME/:
+// its folder before and after the program's run, case.txt, status and
+// stdout, and beside them `located`, the line that locates its field,
+// after "DIR/": what the page's test finds marked in its editor.
+void keep_planted(int serial, const std::string& name, const std::string& tool,
+                  const std::string& input, const ProgramRun& run,
+                  const std::string& located) {
+  const char* keep = getenv("SISVAL_KEEP_CASES");
+  if (keep == nullptr || *keep == '\0') return;
+  char number[16];
+  snprintf(number, sizeof number, "%03d-", serial);
+  std::string slug;
+  for (const char ch : name) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                       (ch >= '0' && ch <= '9');
+    if (slug.size() < 60) slug += plain ? ch : '_';
+  }
+  const std::string kept = std::string(keep) +
+                           "/Explain.PlantedFaultsAreLocatedAtTheirField/" +
+                           number + slug;
+  const std::string file = tools().at(tool).input;
+  for (const char* side : {"/before", "/after"}) {
+    std::filesystem::create_directories(kept + side);
+    write_bytes_to(kept + side + "/" + file, input);
+  }
+  write_bytes_to(kept + "/case.txt", "name: " + name + "\ntool: " + tool +
+                                         "\ninput: " + file +
+                                         "\nsetup: plain\n");
+  write_bytes_to(kept + "/status", "exit " + std::to_string(run.status) + "\n");
+  write_bytes_to(kept + "/stdout", run.output);
+  write_bytes_to(kept + "/located", located + "\n");
+}
+
 // A valid input with one field made bad: the located line must name that
 // field, for every tool and every way its run stops.
 TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
@@ -272,8 +308,10 @@ TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
        "tulsen.sis:1:204: error 201: " + meaning_201 + ": 'zzz'"},
   };
   std::vector<std::string> stopped;
+  int serial = 0;
   for (const auto& c : cases) {
     const Explained e = explain(c.tool, c.input);
+    keep_planted(++serial, c.name, c.tool, c.input, e.program, c.located);
     expect_as_the_program(e, c.name);
     EXPECT_EQ(e.said.status, c.status) << c.name;
     EXPECT_EQ(e.said.text, e.folder + "/" + c.located) << c.name;
