@@ -56,10 +56,11 @@ HOST_NEEDS_wasi := $(shell cat web/needs)
 PAGE_TEST_NEEDS := $(HOST_NEEDS_wasi) $(shell cat web/test_needs)
 NEEDS = $(BUILD_NEEDS)
 # The slow tests also run jobs across machines: two ssh hosts and GNU
-# parallel, and a one-node Slurm cluster.
+# parallel, and a one-node Slurm cluster, whose processes they find with
+# ps and pgrep.
 SLOW_NEEDS := /usr/sbin/sshd:openssh-server ssh:openssh-client parallel:parallel \
 	rsync:rsync /usr/sbin/munged:munge /usr/sbin/slurmctld:slurmctld \
-	/usr/sbin/slurmd:slurmd sbatch:slurm-client
+	/usr/sbin/slurmd:slurmd sbatch:slurm-client pgrep:procps
 check: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS) \
 	$(if $(HOST),$(foreach host,$(HOST),$(HOST_NEEDS_$(host))),$(PAGE_TEST_NEEDS))
 check-fast: NEEDS = $(BUILD_NEEDS) $(TEST_NEEDS)

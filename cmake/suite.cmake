@@ -3,10 +3,15 @@
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion)
 
+# The sanitizer builds link dynamically, as the sanitizers need: the
+# sanitize preset with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# tsan preset with ThreadSanitizer (SUITE_SANITIZERS=thread).
+set(SUITE_SANITIZERS "address,undefined" CACHE STRING
+    "The sanitizers of SUITE_SANITIZE, as -fsanitize takes them")
 if(SUITE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+  add_compile_options(-fsanitize=${SUITE_SANITIZERS} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${SUITE_SANITIZERS} -fno-sanitize-recover=all)
 endif()
 
 if(SUITE_COVERAGE)

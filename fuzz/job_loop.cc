@@ -20,42 +20,9 @@
 
 #include <string>
 
+#include "fuzz/afl_loop.h"
 #include "runner/explain.h"
 #include "runner/tools.h"
-
-// Without AFL++'s compiler the loop runs once, on the case that standard
-// input holds, so that a finding can be run again by hand:
-//   sisval_fuzz brisel "$(mktemp -d)" brisel.sis brisel.val < crash-0.sis
-#ifndef __AFL_FUZZ_TESTCASE_LEN
-namespace {
-unsigned char replayed_case[1 << 20];
-ssize_t replayed_length = -1;
-
-// Reads standard input into replayed_case, the first time only.  The room
-// left, at most 1 MB, is an unsigned count, as Windows' read takes it.
-bool replay_once() {
-  if (replayed_length >= 0) return false;
-  replayed_length = 0;
-  for (;;) {
-    const size_t room =
-        sizeof replayed_case - static_cast<size_t>(replayed_length);
-    const ssize_t n = read(STDIN_FILENO, replayed_case + replayed_length,
-                           static_cast<unsigned>(room));
-    if (n <= 0) break;
-    replayed_length += n;
-  }
-  return true;
-}
-}  // namespace
-// The names are AFL++'s own.
-// NOLINTBEGIN(bugprone-reserved-identifier)
-#define __AFL_FUZZ_INIT() static_assert(true)
-#define __AFL_INIT() (void)0
-#define __AFL_FUZZ_TESTCASE_BUF replayed_case
-#define __AFL_FUZZ_TESTCASE_LEN replayed_length
-#define __AFL_LOOP(cases) replay_once()
-// NOLINTEND(bugprone-reserved-identifier)
-#endif
 
 __AFL_FUZZ_INIT();
 
@@ -113,6 +80,9 @@ int main(int argc, char** argv) {
   const ExplainedTool* explained = find_explained_tool(argv[1]);
   const FolderExplainer explainer =
       explained != nullptr ? explained->new_worker() : nullptr;
+  JobScope scope;
+  open_scope(scope);
+  JobResult result{0, {}};
 
   __AFL_INIT();
   const unsigned char* const bytes = __AFL_FUZZ_TESTCASE_BUF;
@@ -123,8 +93,8 @@ int main(int argc, char** argv) {
       perror(input.c_str());
       return 1;
     }
-    const JobResult ran = job(folder.c_str());
-    if (explainer) check_explained(ran, explainer(folder.c_str()), input);
+    (void)job(scope, folder.c_str(), result);
+    if (explainer) check_explained(result, explainer(folder.c_str()), input);
   }
   return 0;
 }

@@ -12,16 +12,20 @@ namespace {
 
 // A worker of the tool whose explanation record is Record: its steps, where
 // a stopped run found its fault, and the sentence of a clean one.  The
-// record and the words live as long as the worker, and each folder's run
-// makes the record fresh.
+// record, the words and the job's scope live as long as the worker, and
+// each folder's run makes the record fresh.
 template <class Record, void (*steps)(Record&),
           FaultPlace (*fault)(const Record&, int),
           bool (*sentence)(const Record&, Words&)>
 FolderExplainer new_worker(const char* input) {
   auto record = std::make_shared<Record>();
   auto words = std::make_shared<Words>();
-  return [record, words, input](const char* folder) {
-    const JobResult run = run_job(steps, *record, folder);
+  auto scope = std::make_shared<JobScope>();
+  return [record, words, scope, input](const char* folder) {
+    // The scope is the calling thread's for this folder's run.
+    open_scope(*scope);
+    JobResult run{0, {}};
+    (void)run_job(steps, *record, *scope, folder, run);
     FolderExplanation said{run.status, run.failure, {}};
     clear_words(*words);
     if (run.status == status_not_entered) {

@@ -1,228 +1,254 @@
 #include "runner/pool.h"
 
 #include <errno.h>
-#include <signal.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
-#include <vector>
 
-#include "runner/folders.h"
-
-std::atomic<bool> stop_requested{false};
+#include "runner/job.h"
+#include "runner/stop.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = JobClock;
 
-constexpr size_t joblog_block = 1 << 16;  // bytes gathered before a write
 constexpr auto tick = std::chrono::milliseconds(100);  // progress, joblog
+// After a second signal: how long a job that writes its output may go on,
+// and how long the run waits for jobs that do not end.
+constexpr auto writing_grace = std::chrono::milliseconds(400);
+constexpr auto last_wait = std::chrono::milliseconds(800);
 
-// Writes all of text to fd.  Returns 0, or the errno of the failed write.
-int write_all(int fd, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written,
-                            static_cast<unsigned>(text.size() - written));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    written += static_cast<size_t>(n);
-  }
-  return 0;
-}
+struct Pool;
 
-// The joblog: lines gather in memory and go out in blocks, each line whole,
-// in the order the jobs ended; the ticker writes what waits every tick.
-struct Joblog {
-  int fd;
-  std::mutex lock;
-  std::string waiting;
-  int error = 0;
-
-  void add(const std::string& line) {
-    const std::lock_guard<std::mutex> hold(lock);
-    waiting += line;
-    if (waiting.size() >= joblog_block) write_waiting();
-  }
-  void flush() {
-    const std::lock_guard<std::mutex> hold(lock);
-    write_waiting();
-  }
-  // Preconditions: lock held.
-  void write_waiting() {
-    if (error == 0 && !waiting.empty()) error = write_all(fd, waiting);
-    waiting.clear();
-  }
-};
-
-// The folders read from standard input on their way to the workers: a ring
-// of a fixed number of names, made at the start, so that its memory is the
-// same however long the list.
-class FolderQueue {
- public:
-  explicit FolderQueue(size_t capacity) : names_(capacity) {}
-
-  // Waits for room, once the queue is full until half of it is free.
-  // Returns false once stopped.  `name` is left empty.
-  bool push(std::string& name) {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (count_ == names_.size()) {
-      not_full_.wait(hold,
-                     [&] { return stopped_ || count_ <= names_.size() / 2; });
-    }
-    if (stopped_) return false;
-    std::string& slot = names_[(first_ + count_) % names_.size()];
-    slot.swap(name);
-    name.clear();
-    count_++;
-    not_empty_.notify_one();
-    return true;
-  }
-  // Waits for a name.  Returns false once stopped, or closed and empty.
-  bool pop(std::string& name) {
-    std::unique_lock<std::mutex> hold(lock_);
-    not_empty_.wait(hold, [&] { return stopped_ || closed_ || count_ > 0; });
-    if (stopped_ || count_ == 0) return false;
-    name.swap(names_[first_]);
-    first_ = (first_ + 1) % names_.size();
-    count_--;
-    // The reader waits for half the queue to be free, not for one place, so
-    // that it is woken once for many names rather than once for each.
-    if (count_ == names_.size() / 2) not_full_.notify_one();
-    return true;
-  }
-  // No more names will come.
-  void close() {
-    const std::lock_guard<std::mutex> hold(lock_);
-    closed_ = true;
-    not_empty_.notify_all();
-  }
-  // The names waiting are dropped, and no more are taken.
-  void stop() {
-    const std::lock_guard<std::mutex> hold(lock_);
-    stopped_ = true;
-    count_ = 0;
-    not_empty_.notify_all();
-    not_full_.notify_all();
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable not_empty_;
-  std::condition_variable not_full_;
-  std::vector<std::string> names_;
-  size_t first_ = 0;  // the oldest name waiting
-  size_t count_ = 0;  // names waiting
-  bool closed_ = false;
-  bool stopped_ = false;
+struct Worker {
+  Pool* pool;
+  pthread_t thread;
+  JobScope scope;
+  // While it counts and logs a job: the run does not end without the job
+  // in both or in neither.
+  std::atomic<bool> accounting{false};
 };
 
 struct Pool {
-  const RunOptions& options;
-  FolderQueue queue;
-  Joblog joblog;
-  std::atomic<int> next_argument{0};  // of options.folders
-  std::atomic<bool> stopping{false};
+  const PoolOptions& options;
+  std::unique_ptr<Worker[]> workers;
+  int threads = 0;
+  std::atomic<bool> stopping{false};  // no new job
+  std::atomic<bool> closed{false};    // the run has ended without them
+  std::atomic<bool> out_of_memory{false};
   std::atomic<uint64_t> counts[256] = {};
-  std::atomic<uint64_t> done{0};
+  std::atomic<uint64_t> skipped_good{0};
+  std::atomic<uint64_t> skipped_failed{0};
+  std::atomic<uint64_t> begun{0};
+  std::atomic<uint64_t> done{0};  // logged
   std::atomic<uint64_t> failed{0};
   Clock::time_point start = Clock::now();
 
-  explicit Pool(const RunOptions& o)
-      : options(o),
-        queue(static_cast<size_t>(o.jobs) * 64),
-        joblog{o.joblog_fd, {}, {}} {}
+  // Under `lock`: the threads that have ended; `wake` tells the watcher.
+  std::mutex lock;
+  std::condition_variable wake;
+  int ended = 0;
+
+  explicit Pool(const PoolOptions& o)
+      : options(o), workers(new Worker[static_cast<size_t>(o.jobs)]) {}
 
   void stop() {
     stopping = true;
-    queue.stop();
-  }
-  // The next folder of the list.  Returns false when none is left to run.
-  bool next_folder(std::string& folder) {
-    if (stopping || stop_requested) return false;
-    if (options.folder_count == 0) return queue.pop(folder);
-    const int i = next_argument++;
-    if (i >= options.folder_count) return false;
-    folder = options.folders[i];
-    return true;
+    options.folders->stop();
   }
 };
 
-// A name with a NUL byte in it names no folder; opened as it stands, it
-// would name the folder of the bytes before the NUL.
-JobResult nul_in_name() {
-  return {status_not_entered,
-          "cannot enter the folder: its name holds a NUL byte"};
+// True when a resumed run leaves `folder` out; counts it.
+bool left_out(Pool& pool, const std::string& folder) {
+  const PoolOptions& o = pool.options;
+  bool good = false;
+  if (o.resume == Resume::none || !o.logged->find(folder, good)) return false;
+  if (o.resume == Resume::failed && !good) return false;
+  (good ? pool.skipped_good : pool.skipped_failed)++;
+  return true;
 }
 
-void work(Pool& pool) {
+// The result of a job whose name names no folder, or false when it may.
+// A name with a NUL byte in it would name the folder of the bytes before
+// the NUL; one cut at max_folder_name names none.
+bool unusable_name(const std::string& folder, JobResult& result) {
+  if (folder.size() > max_folder_name) {
+    result = {status_not_entered,
+              "cannot enter the folder: its name is longer than " +
+                  std::to_string(max_folder_name) +
+                  " bytes, and the joblog holds the first " +
+                  std::to_string(max_folder_name)};
+    return true;
+  }
+  if (folder.find('\0') != std::string::npos) {
+    result = {status_not_entered,
+              "cannot enter the folder: its name holds a NUL byte"};
+    return true;
+  }
+  return false;
+}
+
+// Counts and logs a job that ended, unless the run has ended without it.
+void account(Worker& worker, const std::string& folder, const JobResult& result,
+             double seconds) {
+  Pool& pool = *worker.pool;
+  // Set before `closed` is looked at, as the watcher sets `closed` before it
+  // looks at `accounting`: one of the two sees the other.
+  worker.accounting = true;
+  if (pool.closed) {
+    worker.accounting = false;
+    return;
+  }
+  pool.counts[result.status & 255]++;
+  if (result.status != 0) pool.failed++;
+  pool.done++;
+  if (pool.options.joblog != nullptr) {
+    const size_t shown =
+        folder.size() < max_folder_name ? folder.size() : max_folder_name;
+    pool.options.joblog->add(joblog_line(
+        std::string_view(folder).substr(0, shown), result, seconds));
+  }
+  worker.accounting = false;
+}
+
+void run_worker(Worker& worker) {
+  Pool& pool = *worker.pool;
   const FolderJob job = pool.options.tool->new_worker();
   std::string folder;
-  while (pool.next_folder(folder)) {
+  JobResult result{0, {}};
+  // A stop signal is seen here at once, the watcher's stop a tick later.
+  while (!pool.stopping && stop_count() == 0 &&
+         pool.options.folders->next(folder)) {
+    if (left_out(pool, folder)) continue;
+    pool.begun++;
     const Clock::time_point start = Clock::now();
-    const JobResult result = folder.find('\0') == std::string::npos
-                                 ? job(folder.c_str())
-                                 : nul_in_name();
-    const std::chrono::duration<double> seconds = Clock::now() - start;
-    pool.counts[result.status & 255]++;
-    if (result.status != 0) pool.failed++;
-    pool.done++;
-    if (pool.options.joblog_fd >= 0) {
-      pool.joblog.add(joblog_line(folder, result, seconds.count()));
+    JobEnd ended = JobEnd::none;
+    if (!unusable_name(folder, result)) {
+      ended = job(worker.scope, folder.c_str(), result);
     }
+    const std::chrono::duration<double> seconds = Clock::now() - start;
+    if (ended == JobEnd::cut_short) continue;  // not logged: run it again
+    if (ended == JobEnd::timed_out) {
+      result = {status_timed_out, timed_out_text(pool.options.timeout_ms)};
+    }
+    account(worker, folder, result, seconds.count());
   }
 }
 
+void* work(void* argument) {
+  Worker& worker = *static_cast<Worker*>(argument);
+  Pool& pool = *worker.pool;
+  open_scope(worker.scope);
+  // Memory runs out only between jobs, where the runner's own strings are
+  // made: then no job has a file open, and the run stops as on a signal.
+  try {
+    run_worker(worker);
+  } catch (const std::bad_alloc&) {
+    worker.accounting = false;
+    pool.out_of_memory = true;
+    pool.stop();
+  }
+  const std::lock_guard<std::mutex> hold(pool.lock);
+  pool.ended++;
+  pool.wake.notify_all();
+  return nullptr;
+}
+
+// Makes up to options.jobs threads.  Returns the errno of the first that
+// could not be made, or 0.
+int start_workers(Pool& pool) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, pool.options.stack_size);
+  // The stop signals go to the watching thread alone.
+  block_stop_signals(true);
+  int error = 0;
+  for (int i = 0; i < pool.options.jobs; i++) {
+    Worker& worker = pool.workers[static_cast<size_t>(i)];
+    worker.pool = &pool;
+    error = pthread_create(&worker.thread, &attributes, work, &worker);
+    if (error != 0) break;
+    pool.threads++;
+  }
+  block_stop_signals(false);
+  pthread_attr_destroy(&attributes);
+  return error;
+}
+
+// Draws the progress line; not at all when memory has run out, as the
+// watcher must go on watching.
 void draw_progress(Pool& pool) {
   const std::chrono::duration<double> elapsed = Clock::now() - pool.start;
   const uint64_t done = pool.done;
   const double per_second =
       elapsed.count() > 0 ? static_cast<double>(done) / elapsed.count() : 0;
-  // Back to the line's start, and the rest of the line cleared.
-  std::string line = "\r";
-  line += progress_text(done, static_cast<uint64_t>(pool.options.folder_count),
-                        per_second, pool.failed);
-  line += "\033[K";
-  (void)write_all(STDERR_FILENO, line);
-}
-
-// Every tick until `finished`: a stop asked for by Ctrl-C or a failed joblog
-// goes to the pool, the joblog's waiting lines go out, and the progress line
-// is drawn again.
-void run_ticker(Pool& pool, std::mutex& lock, std::condition_variable& wake,
-                const bool& finished) {
-  std::unique_lock<std::mutex> hold(lock);
-  while (!finished) {
-    wake.wait_for(hold, tick);
-    if (stop_requested && !pool.stopping) pool.stop();
-    pool.joblog.flush();
-    if (pool.joblog.error != 0 && !pool.stopping) pool.stop();
-    if (pool.options.progress) draw_progress(pool);
+  try {
+    // Back to the line's start, and the rest of the line cleared.
+    std::string line = "\r";
+    line += progress_text(done, pool.options.total, per_second, pool.failed);
+    line += "\033[K";
+    (void)write_all(STDERR_FILENO, line);
+  } catch (const std::bad_alloc&) {
   }
 }
 
-// Reads the folders of standard input into the queue until they end, the
-// pool stops, or the input fails.  Returns 0, or the errno of the failure.
-int feed_queue(Pool& pool) {
-  FolderReader reader{0, pool.options.input_end, {}, 0, 0, false, {}, false};
-  std::string name;
-  for (;;) {
-    switch (read_folder(reader, name)) {
-      case FolderRead::name:
-        if (!pool.queue.push(name)) return 0;
-        break;
-      case FolderRead::end: return 0;
-      case FolderRead::interrupted:
-        if (!stop_requested) break;  // another signal: read on
-        pool.stop();
-        return 0;
-      case FolderRead::failed: return errno;
+// The watcher's look at the running jobs: one past the timeout is ended,
+// and after a second signal at `hard_stop` every one, those writing their
+// output a moment later; one ended already is woken again, should it wait.
+void watch_jobs(Pool& pool, Clock::time_point now,
+                const Clock::time_point* hard_stop) {
+  const auto timeout = std::chrono::milliseconds(pool.options.timeout_ms);
+  for (int i = 0; i < pool.threads; i++) {
+    JobScope& scope = pool.workers[static_cast<size_t>(i)].scope;
+    const JobState state = job_state(scope);
+    if (!state.running) continue;
+    JobEnd why = state.ended;
+    if (why == JobEnd::none && pool.options.timeout_ms > 0 &&
+        now - state.started >= timeout) {
+      why = JobEnd::timed_out;
     }
+    if (why == JobEnd::none && hard_stop != nullptr &&
+        (!state.writing || now - *hard_stop >= writing_grace)) {
+      why = JobEnd::cut_short;
+    }
+    if (why != JobEnd::none) end_job(scope, state.number, why);
   }
+}
+
+// Watches the workers until they have all ended, or until, after a second
+// signal, the last wait is over.  Returns false in that case.
+bool watch(Pool& pool) {
+  Clock::time_point hard_stop{};
+  bool hard = false;
+  std::unique_lock<std::mutex> hold(pool.lock);
+  while (pool.ended < pool.threads) {
+    pool.wake.wait_for(hold, tick);
+    if (pool.ended == pool.threads) break;
+    hold.unlock();
+    const Clock::time_point now = Clock::now();
+    const bool failed =
+        pool.options.joblog != nullptr && pool.options.joblog->error() != 0;
+    // Asked again every tick: the thread that reads standard input may
+    // have gone back to waiting just after the last time.
+    if (stop_count() > 0 || failed || pool.stopping) pool.stop();
+    if (stop_count() > 1 && !hard) {
+      hard = true;
+      hard_stop = now;
+    }
+    watch_jobs(pool, now, hard ? &hard_stop : nullptr);
+    if (pool.options.joblog != nullptr) pool.options.joblog->flush();
+    if (pool.options.progress) draw_progress(pool);
+    if (hard && now - hard_stop >= last_wait) return false;
+    hold.lock();
+  }
+  return true;
 }
 
 }  // namespace
@@ -243,54 +269,47 @@ std::string progress_text(uint64_t done, uint64_t total, double per_second,
   return text;
 }
 
-RunOutcome run_jobs(const RunOptions& options) {
-  Pool pool(options);
+std::string timed_out_text(int64_t ms) {
+  char text[64];
+  snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(ms / 1000),
+           static_cast<long long>(ms % 1000));
+  std::string seconds = text;
+  while (seconds.back() == '0') seconds.pop_back();
+  if (seconds.back() == '.') seconds.pop_back();
+  return "timed out: ran past --timeout " + seconds;
+}
+
+RunOutcome run_jobs(const PoolOptions& options) {
+  // On the heap, and left there when the run ends without a job that did
+  // not end: that job's thread still refers to it.
+  auto* pool = new Pool(options);
   RunOutcome outcome{};
-
-  // Ctrl-C goes to this thread alone, which is the one that may wait in a
-  // read of standard input: the threads started here block it.
-#ifndef _WIN32
-  sigset_t interrupt, before;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &interrupt, &before);
-#endif
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<size_t>(options.jobs));
-  for (int i = 0; i < options.jobs; i++)
-    workers.emplace_back(work, std::ref(pool));
-  std::mutex ticker_lock;
-  std::condition_variable ticker_wake;
-  bool finished = false;
-  std::thread ticker(run_ticker, std::ref(pool), std::ref(ticker_lock),
-                     std::ref(ticker_wake), std::cref(finished));
-#ifndef _WIN32
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-#endif
-
-  if (options.folder_count == 0) {
-    outcome.input_error = feed_queue(pool);
-    if (outcome.input_error != 0) pool.stop();
-    pool.queue.close();
+  outcome.thread_error = start_workers(*pool);
+  outcome.threads = pool->threads;
+  if (options.on_threads != nullptr) {
+    options.on_threads(pool->threads, options.jobs, outcome.thread_error);
   }
-  for (std::thread& worker : workers) worker.join();
-  {
-    const std::lock_guard<std::mutex> hold(ticker_lock);
-    finished = true;
-    ticker_wake.notify_all();
+  const bool all_ended = watch(*pool);
+  pool->closed = true;
+  for (int i = 0; i < pool->threads; i++) {
+    Worker& worker = pool->workers[static_cast<size_t>(i)];
+    if (all_ended) {
+      pthread_join(worker.thread, nullptr);
+    } else {
+      while (worker.accounting) std::this_thread::yield();
+    }
   }
-  ticker.join();
-  pool.joblog.flush();
-  if (options.progress) {
-    draw_progress(pool);
+  if (options.joblog != nullptr) options.joblog->flush();
+  if (options.progress && pool->threads > 0) {
+    draw_progress(*pool);
     (void)write_all(STDERR_FILENO, "\n");
   }
-
-  for (int s = 0; s < 256; s++) outcome.counts.counts[s] = pool.counts[s];
-  outcome.stopped = pool.stopping || stop_requested;
-  outcome.joblog_error = pool.joblog.error;
-  if (options.folder_count > 0) {
-    outcome.not_run = static_cast<uint64_t>(options.folder_count) - pool.done;
-  }
+  for (int s = 0; s < 256; s++) outcome.counts.counts[s] = pool->counts[s];
+  outcome.skipped_good = pool->skipped_good;
+  outcome.skipped_failed = pool->skipped_failed;
+  outcome.begun = pool->begun;
+  outcome.cut_short = pool->begun - pool->done;
+  outcome.out_of_memory = pool->out_of_memory;
+  if (all_ended) delete pool;
   return outcome;
 }

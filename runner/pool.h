@@ -2,50 +2,70 @@
 // once, each on a thread of its own with a record of its own; logs each job
 // as it ends, shows the progress, and counts the statuses.
 //
-// The folders come from the arguments, or from standard input as they come
-// (runner/folders.h), through a queue of a fixed length, so that a list of
-// any length takes the same memory.  Once stop_requested is set, by Ctrl-C,
-// no new job starts; the running ones finish, so no output file is left
-// half written.
+// The threads take their folders from the list themselves
+// (runner/folders.h).  The calling thread watches them: every tick it
+// writes the joblog's waiting lines, draws the progress line, ends a job
+// that ran past the timeout, and stops the run on a stop signal
+// (runner/stop.h) or a failed joblog.  After a first signal no new job
+// starts and the running ones finish; after a second the running ones are
+// ended as well (runner/job.h): those that have not opened their output at
+// once, those that are writing it a moment later, so that an output being
+// written is finished if it can be; and should one not end at all, the run
+// ends without it within a second.  A job ended so is cut short: it has no
+// joblog line, so that a resumed run runs it again.
 
 #ifndef RUNNER_POOL_H_
 #define RUNNER_POOL_H_
 
-#include <atomic>
+#include <stdint.h>
+
 #include <string>
 
+#include "runner/folders.h"
+#include "runner/joblog.h"
+#include "runner/options.h"
 #include "runner/report.h"
 #include "runner/tools.h"
 
-// Set by the runner's SIGINT handler: start no new job.
-extern std::atomic<bool> stop_requested;
-
-struct RunOptions {
+struct PoolOptions {
   const RunnerTool* tool;
   int jobs;  // at most this many at once, 1 or more
-  // The folders from the arguments; none: one a line from standard input,
-  // or ending in NUL bytes with input_end '\0'.
-  char* const* folders;
-  int folder_count;
-  char input_end;
-  int joblog_fd;  // -1 for no joblog
-  bool progress;  // draw a progress line on standard error
+  FolderList* folders;
+  uint64_t total;        // the folders when known beforehand, else 0
+  JoblogWriter* joblog;  // nullptr for none
+  // The folders of the joblog that a resumed run leaves out, and which.
+  const LoggedFolders* logged;
+  Resume resume;
+  int64_t timeout_ms;  // 0 for none
+  bool progress;       // draw a progress line on standard error
+  size_t stack_size;   // of each thread
+  // Told, before any job may have ended, how many threads could be made of
+  // those asked for, and the errno of the first that could not; or nullptr.
+  void (*on_threads)(int made, int asked, int error);
 };
 
 struct RunOutcome {
-  StatusCounts counts;
-  uint64_t not_run;  // folders of the arguments left out by a stop
-  bool stopped;      // by Ctrl-C or a failure of the runner's own
-  int input_error;   // errno of a failed read of standard input, or 0
-  int joblog_error;  // errno of a failed write of the joblog, or 0
+  StatusCounts counts;      // of the jobs that ended and were logged
+  uint64_t skipped_good;    // left out: logged before with status 0
+  uint64_t skipped_failed;  // left out: logged before with another
+  uint64_t begun;           // jobs started, the cut short ones too
+  uint64_t cut_short;       // ended by a second signal, not logged
+  int threads;              // the threads that could be made
+  int thread_error;         // errno of the first that could not, or 0
+  bool out_of_memory;       // a thread ran out, and the run stopped
 };
 
-// Runs the jobs.  Preconditions: SIGINT is not blocked on this thread.
-RunOutcome run_jobs(const RunOptions& options);
+// Runs the jobs.  Returns at once, with threads 0, when no thread can be
+// made.  Preconditions: the stop signals are caught (runner/stop.h), and
+// the wake handler installed (runner/wake.h).
+RunOutcome run_jobs(const PoolOptions& options);
 
 // The progress line: jobs done (of `total` when known, else total 0), jobs
 // a second and failures so far.
 std::string progress_text(uint64_t done, uint64_t total, double per_second,
                           uint64_t failed);
+
+// The failure field of a job that ran past --timeout of `ms`.
+std::string timed_out_text(int64_t ms);
 
 #endif  // RUNNER_POOL_H_

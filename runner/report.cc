@@ -14,6 +14,7 @@ std::string escape_folder(std::string_view folder) {
       case '\t': escaped += "\\t"; break;
       case '\n': escaped += "\\n"; break;
       case '\r': escaped += "\\r"; break;
+      case '\0': escaped += "\\0"; break;
       default: escaped += c;
     }
   }

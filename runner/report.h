@@ -2,10 +2,11 @@
 // the summary of the statuses at the end.
 //
 // A joblog line is FOLDER TAB STATUS TAB FAILURE TAB SECONDS LF: the folder
-// as it was given, with backslash, TAB, LF and CR written as \\ \t \n \r so
-// that every line stays one line; the job's status; the program's failure
-// line without its CR LF, or why the folder could not be entered, or
-// nothing for status 0; the job's wall time in seconds with six decimals.
+// as it was given, with backslash, TAB, LF, CR and NUL written as \\ \t \n
+// \r \0 so that every line stays one line of text (runner/joblog.h reads
+// them back); the job's status; the program's failure line without its CR
+// LF, or why the folder could not be entered, or nothing for status 0; the
+// job's wall time in seconds with six decimals.
 
 #ifndef RUNNER_REPORT_H_
 #define RUNNER_REPORT_H_
@@ -17,7 +18,7 @@
 
 #include "runner/job.h"
 
-// `folder` with backslash, TAB, LF and CR escaped.
+// `folder` with backslash, TAB, LF, CR and NUL escaped.
 std::string escape_folder(std::string_view folder);
 
 // The joblog line of a job in `folder` that gave `result` in `seconds`.

@@ -13,15 +13,16 @@ namespace {
 template <class Job, void (*tool_main)(Job&)>
 FolderJob new_worker() {
   auto record = std::make_shared<Job>();
-  return [record](const char* folder) {
-    return run_job(tool_main, *record, folder);
+  return [record](JobScope& scope, const char* folder, JobResult& result) {
+    return run_job(tool_main, *record, scope, folder, result);
   };
 }
 
 }  // namespace
 
 // Every tool of the build's list, so that none is left out.
-#define TOOL_ROW(tool, Record) {#tool, new_worker<Record, tool##_main>},
+#define TOOL_ROW(tool, Record, input, output) \
+  {#tool, input, output, new_worker<Record, tool##_main>},
 const RunnerTool runner_tools[] = {FOR_EACH_TOOL(TOOL_ROW)};
 #undef TOOL_ROW
 const int runner_tool_count = sizeof runner_tools / sizeof runner_tools[0];

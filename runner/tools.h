@@ -9,11 +9,15 @@
 #include "runner/job.h"
 
 // One worker's jobs of a tool: each call runs the tool in a folder, on the
-// worker's own record.  A worker runs one job at a time.
-using FolderJob = std::function<JobResult(const char* folder)>;
+// worker's own record, in the worker's scope, and returns whether another
+// thread ended it (runner/job.h).  A worker runs one job at a time.
+using FolderJob =
+    std::function<JobEnd(JobScope& scope, const char* folder, JobResult&)>;
 
 struct RunnerTool {
   const char* name;           // "brisel"
+  const char* input;          // "brisel.sis"
+  const char* output;         // "brisel.val"
   FolderJob (*new_worker)();  // a record of the tool's own, and its jobs
 };
 

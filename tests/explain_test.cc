@@ -159,6 +159,10 @@ class Explain : public testing::Test {
     return e;
   }
 
+  // Inputs made from each tool's example and largest input, `trials` a
+  // tool from `seed`, each explained as the tool's job runs it.
+  void stops_where_the_job_stops(unsigned seed, int trials);
+
   const ScratchFolder scratch_{"explain_test"};
   int folders_ = 0;
   std::map<std::string, FolderExplainer> explainers_;
@@ -393,22 +397,25 @@ TEST_F(Explain, AFolderThatCannotBeEntered) {
 
 // Inputs made from each tool's example and largest input by a few random
 // bytes changed, dropped or put in, and cut short: sisval explain's side
-// stops exactly where the tool's own job stops.
-TEST_F(Explain, StopsWhereTheJobStops) {
-  std::mt19937 random(29);
+// stops exactly where the tool's own job stops: 250 inputs a tool in the
+// quick loop, and 1,500 others a tool in make check-slow.
+void Explain::stops_where_the_job_stops(unsigned seed, int trials) {
+  std::mt19937 random(seed);
   const auto below = [&random](size_t n) {
     return std::uniform_int_distribution<size_t>(0, n - 1)(random);
   };
   static const char bytes[] = "0123456789 -+$xa{},}\r\n\r\n\x1A\t";
   for (const auto& [tool, files] : tools()) {
     FolderJob job = find_tool(tool.c_str())->new_worker();
+    JobScope scope;
+    open_scope(scope);
     FolderExplainer explainer = find_explained_tool(tool.c_str())->new_worker();
     const std::string seeds[] = {file_bytes(files.example),
                                  file_bytes(files.largest)};
     const std::string dir = folder_with(tool, "");
     const std::string input = dir + "/" + files.input;
     std::map<int, int> statuses;
-    for (int trial = 0; trial < 1500; trial++) {
+    for (int trial = 0; trial < trials; trial++) {
       std::string bytes_in = seeds[trial % 2];
       for (size_t edits = 1 + below(3); edits > 0; edits--) {
         const size_t at = below(bytes_in.size() + 1);
@@ -425,7 +432,8 @@ TEST_F(Explain, StopsWhereTheJobStops) {
         }
       }
       write_bytes_to(input, bytes_in);
-      const JobResult ran = job(dir.c_str());
+      JobResult ran{0, {}};
+      (void)job(scope, dir.c_str(), ran);
       const FolderExplanation said = explainer(dir.c_str());
       statuses[ran.status]++;
       ASSERT_EQ(said.status, ran.status) << tool << ": " << bytes_in;
@@ -438,6 +446,12 @@ TEST_F(Explain, StopsWhereTheJobStops) {
     // The inputs reach the stops as well as clean runs.
     EXPECT_GE(statuses.size(), 2u) << tool;
   }
+}
+
+TEST_F(Explain, StopsWhereTheJobStops) { stops_where_the_job_stops(29, 250); }
+
+TEST_F(Explain, StopsWhereTheJobStopsOverManyInputs) {
+  stops_where_the_job_stops(31, 1500);
 }
 
 // The line and column of the place after bytes[0..offset), as the read

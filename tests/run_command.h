@@ -20,7 +20,26 @@ struct Command {
   std::string input;               // its standard input, then end of file
   std::string input_path;          // when set, standard input opens this
   long descriptor_limit = 0;       // when set, its ulimit -n
+  // When set: descriptors left open for it on /dev/null, at these numbers,
+  // as a command inherits them.
+  std::vector<int> inherited;
+  int user = -1;  // when set, a user id it runs as (the test runs as root)
 };
+
+// A command started and not yet waited for.
+struct StartedCommand {
+  int pid;
+  int input;   // its standard input, or -1 once closed
+  int output;  // its standard output
+  int error;   // its standard error
+};
+
+// Starts `command`, with its input not yet fed.
+StartedCommand start_command(const Command& command);
+
+// Feeds the input of `command`, collects both outputs and waits for the end
+// of `started`.
+CommandRun finish_command(StartedCommand& started, const Command& command);
 
 // The command of `words` run in `dir` with `input` on standard input.
 Command command_in(const std::string& dir, std::vector<std::string> words,

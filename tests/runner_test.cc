@@ -1,120 +1,28 @@
 // The runner's own behaviour: its command line, the folders it cannot
 // enter, the lists it reads, the joblog and the summary it writes, few file
-// descriptors, its own failures and Ctrl-C.  That each job leaves its
-// folder as the program alone does is the whole-program tables' part
+// descriptors and threads, and its own failures.  Stops, timeouts and
+// resumed runs are tests/runner_stop_test.cc's; root over others' folders
+// tests/runner_guard_test.cc's.  That each job leaves its folder as the
+// program alone does is the whole-program tables' part
 // (tests/through_runner.h) and the differential test's.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <filesystem>
+#include <map>
 #include <thread>
 
-#include "tests/run_command.h"
-#include "tests/scratch_folder.h"
+#include "tests/runner_fixture.h"
 
 namespace {
 
-const std::string runner = RUNNER_PATH;
-const std::string good_input = "2000 3 1\r\n";
-const std::string good_output = "2000 2 27\r\n";
-const std::string usage =
-    "usage: sisval run [-0] [-j N] [--joblog FILE] TOOL [DIR...]\n";
-
-struct JoblogLine {
-  std::string folder;  // as written, escaped
-  std::string status;
-  std::string failure;
-  std::string seconds;
-};
-
-// The joblog's lines in the order written.  A line that is not four fields
-// and an LF fails the test.
-std::vector<JoblogLine> read_joblog(const std::string& path) {
-  std::vector<JoblogLine> lines;
-  std::istringstream text(file_bytes(path));
-  for (std::string line; std::getline(text, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, '\t');) {
-      fields.push_back(cell);
-    }
-    if (!line.empty() && line.back() == '\t') fields.emplace_back();
-    EXPECT_EQ(fields.size(), 4u) << "joblog line: " << line;
-    if (fields.size() != 4) continue;
-    lines.push_back({fields[0], fields[1], fields[2], fields[3]});
-  }
-  return lines;
-}
-
-// The joblog's lines as "FOLDER STATUS FAILURE", sorted: what a run gave
-// whatever order its jobs ended in.
-std::vector<std::string> joblog_results(const std::string& path) {
-  std::vector<std::string> results;
-  for (const JoblogLine& line : read_joblog(path)) {
-    results.push_back(line.folder + " " + line.status + " " + line.failure);
-  }
-  std::sort(results.begin(), results.end());
-  return results;
-}
-
-bool is_failure_line(const std::string& text, int code) {
-  char head[32];
-  snprintf(head, sizeof head, "Runtime error %03d at ", code);
-  return std::regex_match(
-      text, std::regex(std::string(head) + "[0-9A-F]{4}:[0-9A-F]{4}\\."));
-}
-
-// The short meaning that the README's table of statuses gives `status`, as
-// the build's statuses.tsv holds it: a status, its meaning and its meaning
-// in short a line.
-std::string readme_meaning(const std::string& status) {
-  std::ifstream list(SISVAL_STATUS_LIST);
-  const std::string head = status + "\t";
-  for (std::string line; std::getline(list, line);) {
-    if (line.compare(0, head.size(), head) == 0)
-      return line.substr(line.rfind('\t') + 1);
-  }
-  return "<no row for " + status + " in " SISVAL_STATUS_LIST ">";
-}
-
-class Runner : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(root.empty()); }
-
-  std::string at(const std::string& name) const { return root + "/" + name; }
-
-  // A job folder holding `input` as brisel.sis.
-  void add_folder(const std::string& name, const std::string& input) const {
-    ASSERT_EQ(mkdir(at(name).c_str(), 0755), 0) << name;
-    write_bytes_to(at(name) + "/brisel.sis", input);
-  }
-
-  // Runs the runner from the root with `args` after "sisval".
-  CommandRun run(const std::vector<std::string>& args,
-                 const std::string& input = "", long descriptors = 0) const {
-    Command command = command_in(root, {runner}, input);
-    command.words.insert(command.words.end(), args.begin(), args.end());
-    command.descriptor_limit = descriptors;
-    return run_command(command);
-  }
-
-  // The test's folder, removed with the fixture.
-  const ScratchFolder scratch{"runner_test"};
-  const std::string root = scratch.path();
-};
-
-int exit_status(const CommandRun& run) {
-  return WIFEXITED(run.wait_status) ? WEXITSTATUS(run.wait_status) : -1;
-}
+using Runner = RunnerTest;
 
 TEST_F(Runner, RefusesBadUsageAndRunsNothing) {
   const char* tools =
@@ -129,6 +37,7 @@ TEST_F(Runner, RefusesBadUsageAndRunsNothing) {
       {"an unknown command", {"go", "brisel", "a"}, "no command 'go'"},
       {"no tool", {"run"}, "no tool named; "},
       {"an unknown tool", {"run", "brisl", "a"}, "no tool named 'brisl'; "},
+      {"a tool after --", {"run", "--", "-j", "a"}, "no tool named '-j'; "},
       {"-j 0",
        {"run", "-j", "0", "brisel", "a"},
        "-j takes a number of jobs from 1 to 1000, not '0'"},
@@ -138,21 +47,49 @@ TEST_F(Runner, RefusesBadUsageAndRunsNothing) {
       {"-j not a number",
        {"run", "-j", "x", "brisel", "a"},
        "-j takes a number of jobs from 1 to 1000, not 'x'"},
+      {"-j with more than digits",
+       {"run", "-j", "4x", "brisel", "a"},
+       "-j takes a number of jobs from 1 to 1000, not '4x'"},
       {"-j without a number",
        {"run", "-j"},
        "-j takes a number of jobs from 1 to 1000, not ''"},
       {"--joblog without a file",
        {"run", "--joblog"},
        "--joblog takes a file name"},
+      {"--joblog= without a file",
+       {"run", "--joblog=", "brisel", "a"},
+       "--joblog takes a file name"},
+      {"--joblog on a task file",
+       {"run", "--joblog", "a/brisel.val", "brisel", "a"},
+       "--joblog a/brisel.val has the name of a task file of brisel, which a "
+       "job would read or write: name it otherwise"},
+      {"--joblog on a link to a task file",
+       {"run", "--joblog=to input", "brisel", "a"},
+       "--joblog to input has the name of a task file of brisel, which a job "
+       "would read or write: name it otherwise"},
+      {"--timeout 0",
+       {"run", "--timeout", "0", "brisel", "a"},
+       "--timeout takes a number of seconds over 0, as 2 or 0.5, not '0'"},
+      {"--timeout with four decimals",
+       {"run", "--timeout=0.0001", "brisel", "a"},
+       "--timeout takes a number of seconds over 0, as 2 or 0.5, not "
+       "'0.0001'"},
+      {"--timeout not a number",
+       {"run", "--timeout", "2s", "brisel", "a"},
+       "--timeout takes a number of seconds over 0, as 2 or 0.5, not '2s'"},
+      {"--resume without a joblog",
+       {"run", "--resume", "brisel", "a"},
+       "--resume and --resume-failed need --joblog FILE"},
+      {"--resume and --resume-failed",
+       {"run", "--joblog", "log", "--resume", "--resume-failed", "brisel", "a"},
+       "--resume and --resume-failed exclude each other"},
       {"an unknown option", {"run", "-x", "brisel", "a"}, "unknown option -x"},
-      {"an empty list",
-       {"run", "brisel"},
-       "no folders: standard input named none"},
-      {"an empty list of NUL-ended names",
-       {"run", "-0", "brisel"},
-       "no folders: standard input named none"},
+      {"a long option's longer name",
+       {"run", "--joblogs", "log", "brisel", "a"},
+       "unknown option --joblogs"},
   };
   add_folder("a", good_input);
+  symlink("a/brisel.sis", at("to input").c_str());
   for (const auto& c : cases) {
     const CommandRun result = run(c.args);
     EXPECT_EQ(exit_status(result), 202) << c.name;
@@ -160,9 +97,11 @@ TEST_F(Runner, RefusesBadUsageAndRunsNothing) {
     std::string said = std::string("sisval: ") + c.said;
     if (said.back() == ' ') said += tools;
     said += "\n";
-    said += usage;
+    said += run_usage;
     EXPECT_EQ(result.standard_error, said) << c.name;
     EXPECT_EQ(file_bytes(at("a/brisel.val")), "<none>") << c.name;
+    EXPECT_EQ(file_bytes(at("a/brisel.sis")), good_input) << c.name;
+    EXPECT_EQ(file_bytes(at("log")), "<none>") << c.name;
   }
 }
 
@@ -171,10 +110,64 @@ TEST_F(Runner, HelpNamesTheUsageAndTheTools) {
                            std::vector<std::string>{"run", "-h"}}) {
     const CommandRun result = run(args);
     EXPECT_EQ(exit_status(result), 0) << args.back();
-    EXPECT_EQ(result.standard_output.compare(0, usage.size(), usage), 0)
+    EXPECT_EQ(result.standard_output.compare(0, run_usage.size(), run_usage), 0)
         << result.standard_output;
-    EXPECT_NE(result.standard_output.find("tulsen_letters and tulsen_words"),
-              std::string::npos);
+    const std::string end =
+        "TOOL is brisel, gorlin, kavomi, kintra, tulsen_letters and "
+        "tulsen_words.  See sisval(1).\n";
+    ASSERT_GE(result.standard_output.size(), end.size());
+    EXPECT_EQ(result.standard_output.substr(result.standard_output.size() -
+                                            end.size()),
+              end);
+  }
+}
+
+TEST_F(Runner, TakesEachFormOfTheOptions) {
+  static const struct {
+    const char* name;
+    std::vector<std::string> args;  // after "run"; the joblog is log
+    std::vector<std::string> results;
+  } cases[] = {
+      {"-j 1000", {"-j", "1000", "--joblog", "log", "brisel", "a"}, {"a 0 "}},
+      {"-j1000", {"-j1000", "--joblog", "log", "brisel", "a"}, {"a 0 "}},
+      {"--joblog=FILE", {"--joblog=log", "brisel", "a"}, {"a 0 "}},
+      {"-- before the tool",
+       {"--joblog", "log", "--", "brisel", "a", "-x"},
+       {"-x 0 ", "a 0 "}},
+      {"a folder like an option after the tool",
+       {"--joblog", "log", "brisel", "-j", "a"},
+       {"-j 1 cannot enter the folder: No such file or directory", "a 0 "}},
+      {"--timeout=S",
+       {"--timeout=2.5", "--joblog", "log", "brisel", "a"},
+       {"a 0 "}},
+  };
+  add_folder("a", good_input);
+  add_folder("-x", good_input);
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandRun result = run(args);
+    const bool all_good = std::all_of(
+        c.results.begin(), c.results.end(), [](const std::string& r) {
+          return r.find(" 0 ") != std::string::npos;
+        });
+    EXPECT_EQ(exit_status(result), all_good ? 0 : 1) << c.name;
+    EXPECT_EQ(result.standard_error, "") << c.name;
+    EXPECT_EQ(joblog_results(at("log")), c.results) << c.name;
+    EXPECT_EQ(file_bytes(at("a/brisel.val")), good_output) << c.name;
+    unlink(at("a/brisel.val").c_str());
+  }
+}
+
+TEST_F(Runner, AnEmptyListIsNoJobAndStatusZero) {
+  for (const bool nul_ended : {false, true}) {
+    std::vector<std::string> args = {"run", "--joblog", "log", "brisel"};
+    if (nul_ended) args.insert(args.begin() + 1, "-0");
+    const CommandRun result = run(args, "");
+    EXPECT_EQ(exit_status(result), 0) << nul_ended;
+    EXPECT_EQ(result.standard_output, "brisel: 0 jobs\n") << nul_ended;
+    EXPECT_EQ(result.standard_error, "") << nul_ended;
+    EXPECT_EQ(file_bytes(at("log")), "") << nul_ended;
   }
 }
 
@@ -185,31 +178,43 @@ TEST_F(Runner, FoldersThatCannotBeEnteredFailAloneWithStatusOne) {
   chmod(at("listless").c_str(), 0311);
   chmod(at("closed").c_str(), 0);
   write_bytes_to(at("plain"), "");
-  const std::string closed =
-      geteuid() == 0 ? "closed 0 "
-                     : "closed 1 cannot enter the folder: Permission denied";
-  const CommandRun result =
-      run({"run", "--joblog", "log", "brisel", "good", "missing", "plain",
-           "plain/below", "listless", "closed"});
-  EXPECT_EQ(exit_status(result), 1);
-  const std::vector<std::string> expected = {
-      closed,
-      "good 0 ",
-      "listless 0 ",
-      "missing 1 cannot enter the folder: No such file or directory",
-      "plain 1 cannot enter the folder: Not a directory",
-      "plain/below 1 cannot enter the folder: Not a directory",
-  };
-  EXPECT_EQ(joblog_results(at("log")), expected);
-  EXPECT_EQ(file_bytes(at("good/brisel.val")), good_output);
-  EXPECT_EQ(file_bytes(at("listless/brisel.val")), good_output);
-  EXPECT_NE(result.standard_output.find("status 1: the folder could not be "
-                                        "entered\n"),
-            std::string::npos)
-      << result.standard_output;
+  // As root, and again as a user without root's rights, who may not enter
+  // the closed folder: a check that only root passes must fail there.
+  std::vector<int> users = {-1};
+  if (unprivileged_user() >= 0) users.push_back(unprivileged_user());
+  for (const int user : users) {
+    const bool as_root = user < 0 && geteuid() == 0;
+    if (user >= 0) give_to(user);
+    unlink(at("good/brisel.val").c_str());
+    unlink(at("listless/brisel.val").c_str());
+    Command c = command({"run", "--joblog", "log", "brisel", "good", "missing",
+                         "plain", "plain/below", "listless", "closed"});
+    c.user = user;
+    const CommandRun result = run_command(c);
+    EXPECT_EQ(exit_status(result), 1) << user;
+    const std::vector<std::string> expected = {
+        as_root ? "closed 0 "
+                : "closed 1 cannot enter the folder: Permission denied",
+        "good 0 ",
+        "listless 0 ",
+        "missing 1 cannot enter the folder: No such file or directory",
+        "plain 1 cannot enter the folder: Not a directory",
+        "plain/below 1 cannot enter the folder: Not a directory",
+    };
+    EXPECT_EQ(joblog_results(at("log")), expected) << user;
+    EXPECT_EQ(file_bytes(at("good/brisel.val")), good_output) << user;
+    EXPECT_EQ(file_bytes(at("listless/brisel.val")), good_output) << user;
+    EXPECT_NE(result.standard_output.find("status 1: the folder could not be "
+                                          "entered\n"),
+              std::string::npos)
+        << result.standard_output;
+  }
 }
 
 TEST_F(Runner, ReadsFolderListsAsTheyCome) {
+  // The longest name kept whole names no folder (the system allows far
+  // fewer bytes), and the next is logged cut, saying so.
+  const std::string longest(65536, 'n');
   static const struct {
     const char* name;
     bool nul_ended;  // -0
@@ -239,8 +244,27 @@ TEST_F(Runner, ReadsFolderListsAsTheyCome) {
       {"a NUL inside a line",
        false,
        std::string("a\0x\n", 4),
-       {std::string("a\0x", 3) +
-        " 1 cannot enter the folder: its name holds a NUL byte"}},
+       {"a\\0x 1 cannot enter the folder: its name holds a NUL byte"}},
+      {"the longest name kept",
+       false,
+       longest + "\na\n",
+       {"<65536 n> 1 cannot enter the folder: File name too long", "a 0 "}},
+      {"a name past the longest kept",
+       false,
+       longest + "nn\na\n",
+       {"<65536 n> 1 cannot enter the folder: its name is longer than 65536 "
+        "bytes, and the joblog holds the first 65536",
+        "a 0 "}},
+  };
+  // The longest name, shown short.
+  const auto shown = [&](std::vector<std::string> results) {
+    for (std::string& r : results) {
+      if (r.compare(0, longest.size(), longest) == 0) {
+        r.replace(0, longest.size(), "<65536 n>");
+      }
+    }
+    std::sort(results.begin(), results.end());
+    return results;
   };
   add_folder("a", good_input);
   add_folder("b c", good_input);
@@ -254,7 +278,7 @@ TEST_F(Runner, ReadsFolderListsAsTheyCome) {
           return r.find(" 0 ") != std::string::npos;
         });
     EXPECT_EQ(exit_status(result), all_good ? 0 : 1) << c.name;
-    EXPECT_EQ(joblog_results(at("log")), c.results) << c.name;
+    EXPECT_EQ(shown(joblog_results(at("log"))), shown(c.results)) << c.name;
   }
 }
 
@@ -297,9 +321,7 @@ TEST_F(Runner, JoblogHasOneLineAJobWithItsFolderEscaped) {
     } else {
       EXPECT_TRUE(is_failure_line(line->failure, c.status)) << line->failure;
     }
-    EXPECT_TRUE(
-        std::regex_match(line->seconds, std::regex("[0-9]+\\.[0-9]{6}")))
-        << line->seconds;
+    EXPECT_TRUE(matches(line->seconds, "[0-9]+\\.[0-9]{6}")) << line->seconds;
   }
   const std::string log = file_bytes(at("log"));
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'),
@@ -310,12 +332,13 @@ TEST_F(Runner, SummaryCountsEachStatusWithTheReadmesMeaning) {
   add_folder("a", good_input);
   add_folder("b", "2000 x 1\r\n");
   add_folder("c", good_input);
+  add_folder("d", "2024 14 1\r\n");  // 201: a status over 127 counts too
   mkdir(at("no input").c_str(), 0755);
   const CommandRun result =
-      run({"run", "brisel", "a", "b", "c", "no input", "none"});
+      run({"run", "brisel", "a", "b", "c", "d", "no input", "none"});
   EXPECT_EQ(exit_status(result), 1);
   EXPECT_EQ(result.standard_output,
-            "brisel: 5 jobs\n"
+            "brisel: 6 jobs\n"
             "       2  status 0: " +
                 readme_meaning("0") +
                 "\n"
@@ -324,14 +347,17 @@ TEST_F(Runner, SummaryCountsEachStatusWithTheReadmesMeaning) {
                 readme_meaning("2") +
                 "\n"
                 "       1  status 106: " +
-                readme_meaning("106") + "\n");
+                readme_meaning("106") +
+                "\n"
+                "       1  status 201: " +
+                readme_meaning("201") + "\n");
   EXPECT_EQ(result.standard_error, "");
 
   // A code of the operating system's own, from strace's fault injection.
-  const CommandRun other = run_command(command_in(
-      at("a"),
-      {"/usr/bin/strace", "-f", "-o", "/dev/null", "-P", "brisel.sis", "-e",
-       "inject=read:error=EOVERFLOW", runner, "run", "brisel", "../a"}));
+  std::vector<std::string> words = runner_under_strace(
+      {"-P", "brisel.sis", "-e", "inject=read:error=EOVERFLOW"});
+  words.insert(words.end(), {"run", "brisel", "../a"});
+  const CommandRun other = run_command(command_in(at("a"), words));
   EXPECT_EQ(exit_status(other), 1);
   EXPECT_EQ(other.standard_output,
             "brisel: 1 job\n"
@@ -385,26 +411,217 @@ TEST_F(Runner, OneJobAtATimeOrManyGiveTheSameFolders) {
 
 TEST_F(Runner, FewDescriptorsLimitTheJobsAtOnce) {
   // Standard input, output and error are open: with 16 descriptors, six
-  // jobs of two each fit, with 5 one, with 4 none.
+  // jobs of two each fit, with 5 one, with 4 none.  Descriptors inherited
+  // at or above the limit take none of the numbers below it.
   constexpr int count = 100;
   std::vector<std::string> args = {"run", "-j", "15", "brisel"};
   for (int i = 0; i < count; i++) {
     add_folder(std::to_string(i), good_input);
     args.push_back(std::to_string(i));
   }
-  for (const long limit : {16L, 5L}) {
-    const CommandRun result = run(args, "", limit);
-    EXPECT_EQ(exit_status(result), 0)
-        << limit << ": " << result.standard_output;
-    EXPECT_EQ(result.standard_output, "brisel: 100 jobs\n     100  status 0: " +
-                                          readme_meaning("0") + "\n")
-        << limit;
+  static const struct {
+    long limit;
+    std::vector<int> inherited;
+    int status;
+  } cases[] = {
+      {16, {}, 0},         {5, {}, 0},
+      {4, {}, 203},        {8, {8, 9, 10, 11, 12, 13}, 0},  // 5 free: two jobs
+      {6, {6, 7, 8}, 0},                                    // 3 free: one job
+      {5, {3, 8, 9}, 203},                                  // 1 free: none
+  };
+  for (const auto& c : cases) {
+    Command command = this->command(args);
+    command.descriptor_limit = c.limit;
+    command.inherited = c.inherited;
+    const CommandRun result = run_command(command);
+    const std::string name = "ulimit -n " + std::to_string(c.limit) + ", " +
+                             std::to_string(c.inherited.size()) + " inherited";
+    EXPECT_EQ(exit_status(result), c.status) << name;
+    if (c.status == 0) {
+      EXPECT_EQ(
+          result.standard_output,
+          "brisel: 100 jobs\n     100  status 0: " + readme_meaning("0") + "\n")
+          << name;
+      EXPECT_EQ(result.standard_error, "") << name;
+    } else {
+      EXPECT_EQ(
+          result.standard_error,
+          "sisval run: too few file descriptors free for a job (ulimit -n)\n")
+          << name;
+    }
   }
-  const CommandRun none = run(args, "", 4);
-  EXPECT_EQ(exit_status(none), 203);
-  EXPECT_EQ(
-      none.standard_error,
-      "sisval run: too few file descriptors free for a job (ulimit -n)\n");
+}
+
+// The FIFOs of `fifos` that the runner, process `pid`, has open.
+std::vector<size_t> opened_by(int pid, const std::vector<std::string>& fifos) {
+  std::vector<size_t> opened;
+  for (const std::string& file : open_files(pid)) {
+    const auto found = std::find(fifos.begin(), fifos.end(), file);
+    if (found != fifos.end()) {
+      opened.push_back(static_cast<size_t>(found - fifos.begin()));
+    }
+  }
+  return opened;
+}
+
+TEST_F(Runner, EveryJobAtOnceFitsTheDescriptors) {
+  // Inputs that wait: FIFOs that the test holds open and writes only once
+  // every job the descriptors allow has its input open, so that (16 - 3 -
+  // the joblog) / 2 jobs hold two descriptors each at once, and none may
+  // fail for want of one.
+  constexpr int count = 12;
+  constexpr int at_once = 6;
+  std::vector<std::string> args = {"run",      "-j",  "15",
+                                   "--joblog", "log", "brisel"};
+  std::vector<std::string> fifos;
+  std::vector<int> writers;
+  for (int i = 0; i < count; i++) {
+    const std::string name = std::to_string(i);
+    ASSERT_EQ(mkdir(at(name).c_str(), 0755), 0);
+    fifos.push_back(at(name + "/brisel.sis"));
+    ASSERT_EQ(mkfifo(fifos.back().c_str(), 0644), 0);
+    // Opened for reading and writing, a FIFO does not wait for a reader,
+    // and the job's open does not wait for a writer.
+    writers.push_back(open(fifos.back().c_str(), O_RDWR));
+    args.push_back(name);
+  }
+  Command c = command(args);
+  c.descriptor_limit = 16;
+  StartedCommand started = start_command(c);
+  int left = count;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (left > 0 && std::chrono::steady_clock::now() < deadline) {
+    const std::vector<size_t> opened = opened_by(started.pid, fifos);
+    EXPECT_LE(static_cast<int>(opened.size()), at_once);
+    // Those not fed yet: a job fed may hold its FIFO a moment longer.
+    std::vector<size_t> waiting;
+    for (const size_t i : opened) {
+      if (writers[i] >= 0) waiting.push_back(i);
+    }
+    if (static_cast<int>(waiting.size()) < std::min(at_once, left)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    for (const size_t i : waiting) {
+      EXPECT_EQ(write(writers[i], good_input.data(), good_input.size()),
+                static_cast<ssize_t>(good_input.size()));
+      close(writers[i]);
+      writers[i] = -1;
+      left--;
+    }
+  }
+  for (const int fd : writers) {
+    if (fd >= 0) close(fd);
+  }
+  const CommandRun result = finish_command(started, c);
+  EXPECT_EQ(left, 0) << "jobs never opened their inputs";
+  EXPECT_EQ(exit_status(result), 0) << result.standard_output;
+  EXPECT_EQ(joblog_results(at("log")).size(), static_cast<size_t>(count));
+  for (const std::string& line : joblog_results(at("log"))) {
+    EXPECT_NE(line.find(" 0 "), std::string::npos) << line;
+  }
+}
+
+TEST_F(Runner, FailedJobsLeaveNoDescriptorOpen) {
+  // Jobs that fail in every way a descriptor could be left behind, many
+  // more of them than the descriptors allow at once, then good ones; as a
+  // user without root's rights too, for whom a closed input and folder
+  // fail.
+  constexpr int rounds = 40;
+  std::vector<std::string> args = {"run",      "-j",  "15",
+                                   "--joblog", "log", "brisel"};
+  for (int i = 0; i < rounds; i++) {
+    const std::string n = std::to_string(i);
+    add_folder("bad " + n, "2000 x 1\r\n");  // 106, input open
+    mkdir(at("none " + n).c_str(), 0755);    // 2
+    mkdir(at("dir " + n).c_str(), 0755);     // 5, input a directory
+    mkdir(at("dir " + n + "/brisel.sis").c_str(), 0755);
+    add_folder("closed input " + n, good_input);  // 5 but for root
+    chmod(at("closed input " + n + "/brisel.sis").c_str(), 0);
+    add_folder("closed " + n, good_input);  // 1 but for root
+    chmod(at("closed " + n).c_str(), 0);
+    add_folder("out dir " + n, good_input);  // 5, output a directory
+    mkdir(at("out dir " + n + "/brisel.val").c_str(), 0755);
+    for (const char* kind :
+         {"bad ", "none ", "dir ", "closed input ", "closed ", "out dir "}) {
+      args.push_back(kind + n);
+    }
+  }
+  for (int i = 0; i < 20; i++) {
+    add_folder("good " + std::to_string(i), good_input);
+    args.push_back("good " + std::to_string(i));
+  }
+  std::vector<int> users = {-1};
+  if (unprivileged_user() >= 0) users.push_back(unprivileged_user());
+  for (const int user : users) {
+    const bool privileged = user < 0 && geteuid() == 0;
+    if (user >= 0) give_to(user);
+    Command c = command(args);
+    c.descriptor_limit = 16;
+    c.user = user;
+    const CommandRun result = run_command(c);
+    EXPECT_EQ(exit_status(result), 1) << user;
+    std::map<std::string, int> statuses;
+    for (const JoblogLine& line : read_joblog(at("log"))) {
+      const std::string kind = line.folder.substr(0, line.folder.rfind(' '));
+      statuses[kind + " " + line.status]++;
+    }
+    std::map<std::string, int> expected = {
+        {"bad 106", rounds},
+        {"none 2", rounds},
+        {"dir 5", rounds},
+        {"out dir 5", rounds},
+        {"good 0", 20},
+        {privileged ? "closed input 0" : "closed input 5", rounds},
+        {privileged ? "closed 0" : "closed 1", rounds}};
+    EXPECT_EQ(statuses, expected) << user;
+    for (int i = 0; i < rounds; i++) {
+      unlink(at("closed input " + std::to_string(i) + "/brisel.val").c_str());
+      unlink(at("closed " + std::to_string(i) + "/brisel.val").c_str());
+    }
+  }
+}
+
+TEST_F(Runner, ThreadsThatCannotBeMadeLeaveFewerJobsAtOnce) {
+  // Threads refused from the third on, as under ulimit -u or a cgroup's
+  // limit of processes, by strace's fault injection; and all of them.
+  std::vector<std::string> args = runner_under_strace({"-e", ""});
+  const size_t injection = args.size() - 2;
+  args.insert(args.end(), {"run", "-j", "8", "--joblog", "log", "brisel"});
+  for (int i = 0; i < 50; i++) {
+    add_folder(std::to_string(i), good_input);
+    args.push_back(std::to_string(i));
+  }
+  for (const char* refused : {"3+", "1+"}) {
+    args[injection] =
+        std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
+    const CommandRun result = run_command(command_in(root, args));
+    if (std::string(refused) == "3+") {
+      EXPECT_EQ(exit_status(result), 0) << result.standard_error;
+      // Two, or one where a sanitizer's runtime made a thread of its own.
+      EXPECT_TRUE(matches(result.standard_error,
+                          "sisval run: only ([12]) of 8 threads could be made "
+                          "\\(Resource temporarily unavailable\\): \\1 jobs? "
+                          "at once\n"))
+          << result.standard_error;
+      EXPECT_EQ(joblog_results(at("log")).size(), 50u);
+      for (int i = 0; i < 50; i++) {
+        EXPECT_EQ(file_bytes(at(std::to_string(i) + "/brisel.val")),
+                  good_output)
+            << i;
+        unlink(at(std::to_string(i) + "/brisel.val").c_str());
+      }
+    } else {
+      EXPECT_EQ(exit_status(result), 203);
+      EXPECT_EQ(result.standard_error,
+                "sisval run: cannot make a thread for a job: Resource "
+                "temporarily unavailable\n");
+      EXPECT_EQ(result.standard_output, "");
+      EXPECT_EQ(file_bytes(at("log")), "");
+      EXPECT_EQ(file_bytes(at("0/brisel.val")), "<none>");
+    }
+  }
 }
 
 TEST_F(Runner, OwnFailuresGiveStatus203) {
@@ -423,6 +640,22 @@ TEST_F(Runner, OwnFailuresGiveStatus203) {
             "sisval run: cannot write the joblog /dev/full: No space left on "
             "device\n");
 
+  // A joblog whose first write fails stays failed, though later ones would
+  // succeed: it must not be taken for whole.
+  write_bytes_to(at("log"), "");
+  std::vector<std::string> once = runner_under_strace(
+      {"-P", at("log"), "-e", "inject=write:error=EIO:when=1"});
+  once.insert(once.end(), {"run", "-j", "1", "--joblog", "log", "brisel"});
+  std::string list;
+  for (int i = 0; i < 3000; i++) list += "a\n";
+  const CommandRun failed_once = run_command(command_in(root, once, list));
+  EXPECT_EQ(exit_status(failed_once), 203);
+  EXPECT_NE(
+      failed_once.standard_error.find(
+          "sisval run: cannot write the joblog log: Input/output error\n"),
+      std::string::npos)
+      << failed_once.standard_error;
+
   Command from_a_folder = command_in(root, {runner, "run", "brisel"});
   from_a_folder.input_path = root;
   const CommandRun unreadable = run_command(from_a_folder);
@@ -435,102 +668,21 @@ TEST_F(Runner, OwnFailuresGiveStatus203) {
   EXPECT_EQ(exit_status(no_summary), 203);
   EXPECT_EQ(no_summary.standard_error,
             "sisval run: cannot write the summary: No space left on device\n");
-}
 
-// True once the process `pid` has taken SIGINT off its pending signals.
-bool interrupt_taken(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.compare(0, 7, "ShdPnd:") == 0) {
-      return (std::stoull(line.substr(7), nullptr, 16) &
-              (1u << (SIGINT - 1))) == 0;
-    }
-  }
-  return true;
-}
-
-TEST_F(Runner, InterruptLetsTheRunningJobFinishAndStartsNoOther) {
-  // The first folder's input is a FIFO: its job waits in a read until the
-  // test writes the date, so that Ctrl-C comes while it runs.
-  for (const bool from_input : {false, true}) {
-    const std::string mode = from_input ? "stdin" : "arguments";
-    const std::string dir = at(mode);
-    mkdir(dir.c_str(), 0755);
-    mkdir((dir + "/waits").c_str(), 0755);
-    ASSERT_EQ(mkfifo((dir + "/waits/brisel.sis").c_str(), 0644), 0);
-    for (const char* later : {"later1", "later2"}) {
-      mkdir((dir + "/" + later).c_str(), 0755);
-      write_bytes_to(dir + "/" + later + "/brisel.sis", good_input);
-    }
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      for (int fd = 3; fd < 1024; fd++) close(fd);
-      if (chdir(dir.c_str()) != 0) _exit(127);
-      alarm(60);
-      if (from_input) {
-        execl(runner.c_str(), runner.c_str(), "run", "-j", "1", "--joblog",
-              "log", "brisel", nullptr);
-      } else {
-        execl(runner.c_str(), runner.c_str(), "run", "-j", "1", "--joblog",
-              "log", "brisel", "waits", "later1", "later2", nullptr);
-      }
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (from_input) {
-      // The next names stay unread: the pipe stays open till the end.
-      const std::string names = "waits\n";
-      ASSERT_EQ(write(in[1], names.data(), names.size()),
-                static_cast<ssize_t>(names.size()));
-    }
-    // The job has the FIFO open once a writer may open it without waiting.
-    int fifo = -1;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (fifo < 0 && std::chrono::steady_clock::now() < deadline) {
-      fifo = open((dir + "/waits/brisel.sis").c_str(), O_WRONLY | O_NONBLOCK);
-      if (fifo < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_GE(fifo, 0) << mode << ": the job never opened its input";
-    kill(pid, SIGINT);
-    while (!interrupt_taken(pid) &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(write(fifo, good_input.data(), good_input.size()),
-              static_cast<ssize_t>(good_input.size()));
-    close(fifo);
-    std::string printed;
-    char block[4096];
-    for (ssize_t n; (n = read(out[0], block, sizeof block)) > 0;) {
-      printed.append(block, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    close(in[1]);
-
-    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGINT)
-        << mode << ": wait status " << wait_status;
-    EXPECT_EQ(printed, "brisel: 1 job\n       1  status 0: " +
-                           readme_meaning("0") + "\ninterrupted: " +
-                           (from_input ? "the folders after these not run\n"
-                                       : "2 folders not run\n"))
-        << mode;
-    EXPECT_EQ(file_bytes(dir + "/waits/brisel.val"), good_output) << mode;
-    EXPECT_EQ(file_bytes(dir + "/later1/brisel.val"), "<none>") << mode;
-    EXPECT_EQ(file_bytes(dir + "/later2/brisel.val"), "<none>") << mode;
-    EXPECT_EQ(joblog_results(dir + "/log"),
-              std::vector<std::string>{"waits 0 "})
-        << mode;
-  }
+  // Standard output and error closed: the joblog holds the job's line and
+  // nothing else, and the summary's loss still gives 203.
+  const CommandRun closed = run_command(command_in(
+      root, {"/bin/sh", "-c", "exec \"$0\" run --joblog log brisel a >&- 2>&-",
+             runner}));
+  EXPECT_EQ(exit_status(closed), 203);
+  EXPECT_EQ(joblog_results(at("log")), std::vector<std::string>{"a 0 "});
+  const CommandRun no_input = run_command(command_in(
+      root,
+      {"/bin/sh", "-c", "exec \"$0\" run --joblog log brisel <&-", runner}));
+  EXPECT_EQ(exit_status(no_input), 203);
+  EXPECT_EQ(no_input.standard_error,
+            "sisval run: cannot read standard input: Bad file descriptor\n");
+  EXPECT_EQ(file_bytes(at("log")), "");
 }
 
 }  // namespace
