@@ -76,6 +76,7 @@ struct ReadLog {
   int block_count;     // bytes of the block read, 0 to block_size
   Char hidden;  // the byte of the block under the Ctrl-Z that stands behind
                 // the bytes handed out
+  bool counts_only;  // keeps no places (keep_read_places)
 };
 
 // Where the next byte stands, or the end of the file when none is left; after
@@ -87,6 +88,21 @@ InputPlace next_place(const ReadLog& log);
 // record of the programs keeps its size and layout.  Before the run opens
 // `in`; each thread runs one explained run at a time.
 void attach_read_log(TaskInput& in, ReadLog& log);
+
+// Whether a log attached on this thread keeps the places, as it does unless
+// turned off; without them it counts the bytes read and no more, reading
+// each block whole as the reader without a log does, some three times as
+// fast: `fetched` and reading_offset stay true, and no field, statement or
+// place is noted.  sisval explain reads a folder so first, as a clean run's
+// sentence needs no places, and again with them only when the run stopped.
+void keep_read_places(bool on);
+
+// Whether the log attached to `in` keeps the places.  Preconditions: a log
+// is attached.
+bool keeps_places(const TaskInput& in);
+
+// Notes a block of `n` bytes read whole, by a log that keeps no places.
+void count_block(const TaskInput& in, int64_t n);
 
 // The log attached to `in`, or null.
 ReadLog* attached_log(const TaskInput& in);
