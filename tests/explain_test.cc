@@ -395,13 +395,27 @@ TEST_F(Explain, StopsAtTheInputFileHaveNoPlace) {
 }
 
 // A clean run gets the sentence the entry writes under the picture, and
-// sisval explain's side leaves the folder as it was.
+// sisval explain's side leaves the folder as it was: on the example, the
+// largest input and each kept input that runs clean.  sisval explain's side
+// reads a clean run without a read log, so its words must not need one.
 TEST_F(Explain, CleanRunsGetTheSentence) {
   for (const auto& [tool, files] : tools()) {
-    for (const std::string& path : {files.example, files.largest}) {
+    std::vector<std::string> paths = {files.example, files.largest};
+    const std::string kept = std::string(SISVAL_EXPLAIN_KEPT) + "/" + tool;
+    for (const auto& entry : std::filesystem::directory_iterator(kept)) {
+      if (entry.path().extension() == ".sis")
+        paths.push_back(entry.path().string());
+    }
+    int clean = 0;
+    for (const std::string& path : paths) {
       const Explained e = explain(tool, file_bytes(path));
       const std::string name = std::string(tool).append(" on ").append(path);
       expect_as_the_program(e, name);
+      if (e.program.status != 0 && path != files.example &&
+          path != files.largest) {
+        continue;  // a kept failure
+      }
+      clean++;
       EXPECT_EQ(e.said.status, 0) << name;
       EXPECT_EQ(e.said.text, line_of(e.file, "sentence")) << name;
       EXPECT_GT(e.said.text.size(), 40u) << name;
@@ -410,6 +424,7 @@ TEST_F(Explain, CleanRunsGetTheSentence) {
           (std::map<std::string, std::string>{{files.input, file_bytes(path)}}))
           << name;
     }
+    EXPECT_GT(clean, 2) << tool << ": kept inputs that run clean";
   }
 }
 

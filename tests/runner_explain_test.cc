@@ -218,6 +218,24 @@ TEST_F(RunnerExplain, ExplainsTheFailuresOfAJoblog) {
   EXPECT_EQ(lines, wanted);
 }
 
+// An input that is no plain file is read once: a FIFO's writer is gone
+// once the run has read it, and a second read would wait for ever.  Its
+// field is located all the same.
+TEST_F(RunnerExplain, AFifoIsReadOnce) {
+  ASSERT_EQ(mkdir(at("a").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(at("a/brisel.sis").c_str(), 0644), 0);
+  Command command = this->command({});
+  command.words = {
+      "sh", "-c",
+      "printf '2000 x 1\\r\\n' > a/brisel.sis & writer=$!; "
+      "\"$0\" explain brisel a; status=$?; kill $writer 2>/dev/null; "
+      "exit $status",
+      program};
+  const CommandRun result = run_command(command);
+  EXPECT_EQ(exit_status(result), 1);
+  EXPECT_EQ(result.standard_output, located("a", 6, 106, "x") + "\n");
+}
+
 TEST_F(RunnerExplain, AnOutputThatCannotBeWrittenGives203) {
   add_folder("a", good_input);
   Command command = this->command({});
