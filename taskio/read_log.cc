@@ -80,14 +80,6 @@ void attach_read_log(TaskInput& in, ReadLog& log) {
   thread_log = &log;
 }
 
-bool keeps_places(const TaskInput& in) {
-  return !attached_log(in)->counts_only;
-}
-
-void count_block(const TaskInput& in, int64_t n) {
-  attached_log(in)->fetched += n;
-}
-
 ReadLog* attached_log(const TaskInput& in) {
   return in.logged ? thread_log : nullptr;
 }
@@ -106,6 +98,11 @@ int64_t reading_offset(const TaskInput& in) {
 // a log.
 bool hand_out_byte(TaskInput& in, Where where) {
   ReadLog& log = *thread_log;
+  if (log.counts_only) {
+    const bool read = read_block(in, where);
+    log.fetched += in.count;
+    return read;
+  }
   if (in.count < log.block_count) {
     in.buffer[in.count] = log.hidden;
   } else {

@@ -97,13 +97,6 @@ void attach_read_log(TaskInput& in, ReadLog& log);
 // sentence needs no places, and again with them only when the run stopped.
 void keep_read_places(bool on);
 
-// Whether the log attached to `in` keeps the places.  Preconditions: a log
-// is attached.
-bool keeps_places(const TaskInput& in);
-
-// Notes a block of `n` bytes read whole, by a log that keeps no places.
-void count_block(const TaskInput& in, int64_t n);
-
 // The log attached to `in`, or null.
 ReadLog* attached_log(const TaskInput& in);
 
@@ -112,8 +105,9 @@ int64_t reading_offset(const TaskInput& in);
 
 // The reader's side, for task_input.cc, with a log attached to `in`.
 // Hands out the next byte of the block, or of the next block read, to the
-// statement `where`: the Ctrl-Z behind the bytes moves on over it.  Returns
-// false when the file has no more bytes.
+// statement `where`: the Ctrl-Z behind the bytes moves on over it; or, for
+// a log that keeps no places, reads the next block whole and counts it.
+// Returns false when the file has no more bytes.
 bool hand_out_byte(TaskInput& in, Where where);
 
 // The place of the byte at in.position, or of the end of the file; a

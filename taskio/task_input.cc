@@ -68,8 +68,12 @@ bool convert_token(const Char* token, int length, Longint& value) {
 
 bool fill_buffer(TaskInput& in, Where where) {
   if constexpr (keeps_read_log) {
-    if (in.logged && keeps_places(in)) return hand_out_byte(in, where);
+    if (in.logged) return hand_out_byte(in, where);
   }
+  return read_block(in, where);
+}
+
+bool read_block(TaskInput& in, Where where) {
   if (in.at_end) return false;
   const ssize_t n = read(in.fd, in.buffer, block_size);
   if (n < 0) run_error(os_error_code(errno), where);
@@ -77,9 +81,6 @@ bool fill_buffer(TaskInput& in, Where where) {
   in.position = 0;
   in.buffer[in.count] = ctrl_z;
   if (n == 0) in.at_end = true;
-  if constexpr (keeps_read_log) {
-    if (in.logged) count_block(in, n);
-  }
   return n > 0;
 }
 
