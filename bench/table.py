@@ -29,7 +29,8 @@ def main():
         if row[7].startswith("same "):
             times[r] = times[int(row[7].split()[1]) - 1]
     wall = [statistics.median_low(t.values()) if t else 0 for t in times]
-    tools, others, remote, jobs, loaded, memory, goals, met = [], [], [], [], [], [], 0, 0
+    tools, others, remote, jobs, loaded, memory, explained = [], [], [], [], [], [], []
+    goals, met = 0, 0
     for r, (label, count, runs, goal, against, table, _, _) in enumerate(rows):
         base, base_ms, ratio, over = ["-", "-"], "-", None, None
         if against != "-":
@@ -47,10 +48,10 @@ def main():
               rate >= float(limit) if kind == "rate" else None)
         goals, met = goals + (ok is not None), met + (ok is True)
         shown_ok = {True: "yes", False: "NO", None: ""}[ok]
-        if table in ("4", "6"):
+        if table in ("4", "6", "7"):
             goal = (f">= {limit}x jobs/s" if kind == "faster" else
                     f"<= {limit}x" if kind == "times" else "")
-            (jobs if table == "4" else loaded).append([label, f"{wall[r]:,.3f} s", f"{round(int(runs) / wall[r]):,}",
+            {"4": jobs, "6": loaded, "7": explained}[table].append([label, f"{wall[r]:,.3f} s", f"{round(int(runs) / wall[r]):,}",
                          base[0], "-" if ratio is None else f"{ratio:.3f}", goal, shown_ok])
             continue
         if table == "5":
@@ -107,6 +108,13 @@ def main():
             print()
             show(["case", "wall time", "jobs/s", "against", "x against", "goal", "met"],
                  "lrrlrll", loaded, out)
+        if explained:
+            out.write("\nsisval explain against sisval run over the same folders, "
+                      "each tool's example\nand largest input, one run of the whole "
+                      "list a timing, the median of the\nrounds that timed it.\n\n")
+            print()
+            show(["case", "wall time", "jobs/s", "against", "x against", "goal", "met"],
+                 "lrrlrll", explained, out)
         if memory:
             out.write("\nThe peak memory of sisval run, folders read from standard input as "
                       "they come.\n\n")

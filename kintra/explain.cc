@@ -23,6 +23,13 @@
 //   span count, span record          as above
 //   heads H                          the first line of kintra.val
 //   line L OWNER CODE...             its other lines, L from 1
+//   head L HEAD COUNT CODE...        the heads of line L, in ascending
+//                                    order, after those of the lines
+//                                    before: COUNT records whose head is
+//                                    record HEAD (1: those without one,
+//                                    led to record 1) stand on the line,
+//                                    and CODE... are the line's codes that
+//                                    their owners give, in its order
 //   sentence TEXT                    the words under the picture of the
 //                                    lines
 // A count past the table stops the run at the count; a parent that is not
@@ -223,6 +230,80 @@ const FieldSpan& id_field(const KintraExplanation& e, int i) {
   return e.fields[field];
 }
 
+// The records that stand on the listing's lines, by their heads: the
+// heads of each line chained in ascending order, and the records of each
+// head chained in table order.  0 ends a chain.
+struct LineHeads {
+  Integer first_head[max_records + 1];    // of line L, from 1
+  Integer next_head[max_records + 1];     // the next head of the same line
+  Integer first_record[max_records + 1];  // of head H
+  Integer next_record[max_records + 1];   // the next record of the same head
+  Integer count[max_records + 1];         // of head H: its records on a line
+  int line[max_records + 1];              // of head H: that line, 0 for none
+  bool given[max_owner + 1];  // scratch: the owners of one head's records
+};
+
+// Chains the records on a line by head, and the heads by line; each chain
+// is built from its end, so that it runs in ascending order.
+void chain_heads(const KintraRun& run, LineHeads& heads) {
+  const Integer count = run.table.count;
+  for (Integer k = 0; k <= count; k++) {
+    heads.first_head[k] = 0;
+    heads.first_record[k] = 0;
+    heads.count[k] = 0;
+    heads.line[k] = 0;
+  }
+  for (Integer k = count; k >= 1; k--) {
+    const int line = line_of(run, k);
+    if (line == 0) continue;
+    const Integer h = run.table.items[k].head;
+    heads.next_record[k] = heads.first_record[h];
+    heads.first_record[h] = k;
+    heads.count[h] = integer_add(heads.count[h], 1);
+    heads.line[h] = line;
+  }
+  for (Integer h = count; h >= 1; h--) {
+    const int line = heads.line[h];
+    if (line == 0) continue;
+    heads.next_head[h] = heads.first_head[line];
+    heads.first_head[line] = h;
+  }
+}
+
+// The line "head L HEAD COUNT CODE...".
+void put_head(TaskOutput& out, const KintraRun& run, LineHeads& heads, int l,
+              Integer h) {
+  const OwnerLine& line = run.listing.lines[l - 1];
+  begin_line(out, "head");
+  put(out, l);
+  put(out, h);
+  put(out, heads.count[h]);
+  // Every owner of a record on a line is 0 to max_owner: list_owners
+  // stops at any other.
+  for (Integer k = heads.first_record[h]; k != 0; k = heads.next_record[k]) {
+    heads.given[run.table.items[k].owner] = true;
+  }
+  for (Integer c = line.first; c < line.end; c++) {
+    if (heads.given[run.listing.codes[c]]) put(out, run.listing.codes[c]);
+  }
+  for (Integer k = heads.first_record[h]; k != 0; k = heads.next_record[k]) {
+    heads.given[run.table.items[k].owner] = false;
+  }
+  end_line(out);
+}
+
+LineHeads line_heads;
+
+void put_heads(TaskOutput& out, const KintraRun& run) {
+  chain_heads(run, line_heads);
+  for (int l = 1; l <= run.listing.line_count; l++) {
+    for (Integer h = line_heads.first_head[l]; h != 0;
+         h = line_heads.next_head[h]) {
+      put_head(out, run, line_heads, l, h);
+    }
+  }
+}
+
 }  // namespace
 
 void kintra_lines(TaskOutput& out, const KintraExplanation& e) {
@@ -266,4 +347,5 @@ void kintra_lines(TaskOutput& out, const KintraExplanation& e) {
     }
     end_line(out);
   }
+  put_heads(out, run);
 }

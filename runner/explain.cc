@@ -1,14 +1,46 @@
 #include "runner/explain.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include <memory>
 
 #include "runner/explained_tools.h"
 #include "runner/job.h"
 #include "taskio/explain_words.h"
+#include "taskio/read_log.h"
 
 namespace {
+
+// True when `path` is a plain file, which a second run reads as the first
+// did.  Any other input (a FIFO, a device) runs once: a second read of a
+// FIFO would find its writer gone, or wait for another.
+bool is_plain_file(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Runs `steps` on `record` in `folder`, whose input file is `path`.  The
+// folder is read first keeping no places in the read log, which a clean
+// run's sentence does not need and which make the reading some three times
+// as slow (taskio/read_log.h); only a run that stopped runs again keeping
+// them, for the place of its stop, and the second run is the one
+// explained, should the input have changed in between.  An input that is
+// no plain file runs once, keeping them.
+template <class Record>
+JobResult run_steps(void (*steps)(Record&), Record& record, JobScope& scope,
+                    const char* folder, const std::string& path) {
+  JobResult run{0, {}};
+  const bool once = !is_plain_file(path);
+  keep_read_places(once);
+  (void)run_job(steps, record, scope, folder, run);
+  keep_read_places(true);
+  if (!once && run.status != 0 && run.status != status_not_entered &&
+      is_plain_file(path)) {
+    (void)run_job(steps, record, scope, folder, run);
+  }
+  return run;
+}
 
 // A worker of the tool whose explanation record is Record: its steps, where
 // a stopped run found its fault, and the sentence of a clean one.  The
@@ -24,8 +56,8 @@ FolderExplainer new_worker(const char* input) {
   return [record, words, scope, input](const char* folder) {
     // The scope is the calling thread's for this folder's run.
     open_scope(*scope);
-    JobResult run{0, {}};
-    (void)run_job(steps, *record, *scope, folder, run);
+    const std::string path = input_path(folder, input);
+    const JobResult run = run_steps(steps, *record, *scope, folder, path);
     FolderExplanation said{run.status, run.failure, {}};
     clear_words(*words);
     if (run.status == status_not_entered) {
@@ -35,7 +67,6 @@ FolderExplainer new_worker(const char* input) {
     if (run.status == 0) {
       sentence(*record, *words);
     } else {
-      const std::string path = input_path(folder, input);
       add_located(*words, path.c_str(), run.status, fault(*record, run.status));
     }
     said.text.assign(words->text, static_cast<size_t>(words->length));

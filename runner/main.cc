@@ -1,6 +1,8 @@
 // sisval: the runner of the suite.  `sisval run TOOL [DIR...]` runs TOOL in
 // each folder as `cd DIR && TOOL` would, inside one process, a number of
-// jobs at once; sisval(1) describes it.
+// jobs at once; `sisval explain TOOL [DIR...]` says where each folder's run
+// stopped in its input, or what a clean one computed, and writes nothing
+// there; sisval(1) describes them.
 //
 // Its own exit status is 0 when every job gave 0, and otherwise none that a
 // program gives (2 to 5, 100, 101, 106, 201 and error numbers up to about
@@ -23,6 +25,8 @@
 #include <string>
 #include <thread>
 
+#include "runner/explain.h"
+#include "runner/explain_folders.h"
 #include "runner/folders.h"
 #include "runner/guard.h"
 #include "runner/joblog.h"
@@ -83,7 +87,7 @@ int usage_error(const std::string& why) {
 }
 
 std::string help_text() {
-  return std::string(run_usage) +
+  return std::string(run_usage) + explain_usage +
          "Runs TOOL in each folder DIR as `cd DIR && TOOL` would, a number of\n"
          "jobs at once in one process.  Without DIR, the folders come from\n"
          "standard input, one a line.\n"
@@ -94,6 +98,10 @@ std::string help_text() {
          "  --resume           leave out the folders that FILE has a line for\n"
          "  --resume-failed    leave out those whose line there has status 0\n"
          "  --timeout SECONDS  end a job that runs longer, with status 143\n"
+         "`sisval explain` gives each folder a line: where its run stopped,\n"
+         "as DIR/TASK.sis:LINE:COLUMN: error NNN: ..., or what a clean run\n"
+         "computed.  It writes nothing in the folders.\n"
+         "  --escaped          the names are as the joblog writes them\n"
          "TOOL is " +
          tool_names() +
 #ifdef _WIN32
@@ -402,6 +410,63 @@ int run_command(int argc, char** argv) {
   return status;
 }
 
+bool has_explained_tool(const char* name) {
+  return find_explained_tool(name) != nullptr;
+}
+
+// sisval explain: the folders' lines, on as many threads as `run` would
+// take, and the status of `run` over the same folders.
+int explain_command(int argc, char** argv) {
+  ExplainOptions options;
+  std::string why;
+  switch (parse_explain_options(argc - 2, argv + 2, options, has_explained_tool,
+                                why)) {
+    case Parsed::help: print(STDOUT_FILENO, help_text()); return exit_all_done;
+    case Parsed::bad_usage:
+      print(STDERR_FILENO, "sisval: " + why + "\n" + explain_usage);
+      return exit_usage;
+    case Parsed::run: break;
+  }
+  int jobs = options.jobs != 0 ? options.jobs : processor_count();
+  if (options.folder_count > 0 && jobs > options.folder_count) {
+    jobs = options.folder_count;
+  }
+  const long free = free_descriptors();
+  if (free >= 0 && free / descriptors_per_job < jobs) {
+    jobs = static_cast<int>(free / descriptors_per_job);
+  }
+  const auto complain = [](const std::string& text) {
+    print(STDERR_FILENO, "sisval explain: " + text + "\n");
+    return exit_runner_failed;
+  };
+  if (jobs < 1) return complain("too few file descriptors free for a job");
+#ifdef _WIN32
+  if (options.input_end == '\0') _setmode(STDIN_FILENO, _O_BINARY);
+#else
+  signal(SIGPIPE, SIG_IGN);
+  set_guard(geteuid() == 0);
+#endif
+  FolderList folders(options.folders, options.folder_count, STDIN_FILENO,
+                     options.input_end);
+  const ExplainOutcome outcome =
+      explain_folders(ExplainRun{find_explained_tool(options.tool), jobs,
+                                 &folders, options.escaped, STDOUT_FILENO});
+  if (outcome.threads == 0) {
+    return complain(std::string("cannot make a thread: ") +
+                    strerror(outcome.thread_error));
+  }
+  if (folders.error() != 0) {
+    return complain(std::string("cannot read standard input: ") +
+                    strerror(folders.error()));
+  }
+  if (outcome.write_error != 0) {
+    return complain(std::string("cannot write: ") +
+                    strerror(outcome.write_error));
+  }
+  if (outcome.out_of_memory) return complain("out of memory");
+  return outcome.not_clean == 0 ? exit_all_done : exit_some_failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -414,6 +479,14 @@ int main(int argc, char** argv) {
       return run_command(argc, argv);
     } catch (const std::bad_alloc&) {
       say("out of memory");
+      return exit_runner_failed;
+    }
+  }
+  if (argc >= 2 && strcmp(argv[1], "explain") == 0) {
+    try {
+      return explain_command(argc, argv);
+    } catch (const std::bad_alloc&) {
+      print(STDERR_FILENO, "sisval explain: out of memory\n");
       return exit_runner_failed;
     }
   }

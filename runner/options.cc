@@ -7,6 +7,9 @@ const char run_usage[] =
     "--resume-failed]]\n"
     "                  [--timeout SECONDS] TOOL [DIR...]\n";
 
+const char explain_usage[] =
+    "usage: sisval explain [-0] [-j N] [--escaped] TOOL [DIR...]\n";
+
 namespace {
 
 // The value of an option that takes one: "-jN" or "--joblog=FILE" carry it
@@ -33,6 +36,12 @@ const char* option_value(const char* name, int count, char* const* words,
 Parsed bad_usage(std::string& why, const std::string& text) {
   why = text;
   return Parsed::bad_usage;
+}
+
+Parsed bad_jobs(std::string& why, const char* value) {
+  return bad_usage(why, "-j takes a number of jobs from 1 to " +
+                            std::to_string(max_jobs) + ", not '" +
+                            (value != nullptr ? value : "") + "'");
 }
 
 }  // namespace
@@ -106,11 +115,7 @@ Parsed parse_run_options(int count, char* const* words, RunOptions& options,
     } else if ((value = option_value("-j", count, words, i, missing)) ||
                missing) {
       options.jobs = value != nullptr ? parse_jobs(value) : 0;
-      if (options.jobs == 0) {
-        return bad_usage(why, "-j takes a number of jobs from 1 to " +
-                                  std::to_string(max_jobs) + ", not '" +
-                                  (value != nullptr ? value : "") + "'");
-      }
+      if (options.jobs == 0) return bad_jobs(why, value);
     } else if ((value = option_value("--joblog", count, words, i, missing)) ||
                missing) {
       if (value == nullptr || *value == '\0') {
@@ -144,6 +149,48 @@ Parsed parse_run_options(int count, char* const* words, RunOptions& options,
     return bad_usage(why, std::string("no tool named '") + words[i] +
                               "'; the tools are " + tool_names());
   }
+  options.folders = words + i + 1;
+  options.folder_count = count - i - 1;
+  return Parsed::run;
+}
+
+Parsed parse_explain_options(int count, char* const* words,
+                             ExplainOptions& options,
+                             bool (*has_tool)(const char* name),
+                             std::string& why) {
+  options = ExplainOptions{nullptr, 0, nullptr, 0, '\n', false};
+  int i = 0;
+  for (; i < count; i++) {
+    const char* word = words[i];
+    if (strcmp(word, "--") == 0) {
+      i++;
+      break;
+    }
+    if (word[0] != '-' || word[1] == '\0') break;  // the tool
+    bool missing = false;
+    const char* value = nullptr;
+    if (strcmp(word, "-0") == 0) {
+      options.input_end = '\0';
+    } else if (strcmp(word, "-h") == 0 || strcmp(word, "--help") == 0) {
+      return Parsed::help;
+    } else if (strcmp(word, "--escaped") == 0) {
+      options.escaped = true;
+    } else if ((value = option_value("-j", count, words, i, missing)) ||
+               missing) {
+      options.jobs = value != nullptr ? parse_jobs(value) : 0;
+      if (options.jobs == 0) return bad_jobs(why, value);
+    } else {
+      return bad_usage(why, std::string("unknown option ") + word);
+    }
+  }
+  if (i == count) {
+    return bad_usage(why, "no tool named; the tools are " + tool_names());
+  }
+  if (!has_tool(words[i])) {
+    return bad_usage(why, std::string("no tool named '") + words[i] +
+                              "'; the tools are " + tool_names());
+  }
+  options.tool = words[i];
   options.folders = words + i + 1;
   options.folder_count = count - i - 1;
   return Parsed::run;

@@ -64,6 +64,32 @@ int64_t parse_timeout(const char* text);
 // The usage line of `sisval run`, with its LF.
 extern const char run_usage[];
 
+// The command line of `sisval explain`, with the list options of `run`:
+//
+//   sisval explain [-0] [-j N] [--escaped] [--] TOOL [DIR...]
+//
+// --escaped reads every folder's name as the joblog writes it
+// (runner/report.h), so that the first field of a joblog's lines names its
+// folder whatever bytes the name holds.
+struct ExplainOptions {
+  const char* tool;  // a tool of runner/explain.h
+  int jobs;          // 1 to max_jobs; 0 when -j was not given
+  char* const* folders;
+  int folder_count;
+  char input_end;
+  bool escaped;
+};
+
+// Reads `words`, the words after "explain", into `options`, as
+// parse_run_options does; `has_tool` says whether a name is a tool's.
+Parsed parse_explain_options(int count, char* const* words,
+                             ExplainOptions& options,
+                             bool (*has_tool)(const char* name),
+                             std::string& why);
+
+// The usage line of `sisval explain`, with its LF.
+extern const char explain_usage[];
+
 // The names of the tools, as "brisel, gorlin ... and tulsen_words".
 std::string tool_names();
 

@@ -9,6 +9,7 @@ namespace {
 
 // The log of the explained run on this thread.
 thread_local ReadLog* thread_log = nullptr;
+thread_local bool places_kept = true;
 
 // Notes the byte handed out next, `byte`, fetched by the statement `where`.
 void note_byte(ReadLog& log, Char byte, Where where) {
@@ -71,8 +72,11 @@ InputPlace next_place(const ReadLog& log) {
   return {log.fetched, log.line_ends + 1, log.fetched - log.line_first + 1};
 }
 
+void keep_read_places(bool on) { places_kept = on; }
+
 void attach_read_log(TaskInput& in, ReadLog& log) {
   in.logged = true;
+  log.counts_only = !places_kept;
   thread_log = &log;
 }
 
@@ -94,6 +98,11 @@ int64_t reading_offset(const TaskInput& in) {
 // a log.
 bool hand_out_byte(TaskInput& in, Where where) {
   ReadLog& log = *thread_log;
+  if (log.counts_only) {
+    const bool read = read_block(in, where);
+    log.fetched += in.count;
+    return read;
+  }
   if (in.count < log.block_count) {
     in.buffer[in.count] = log.hidden;
   } else {
@@ -117,18 +126,18 @@ bool hand_out_byte(TaskInput& in, Where where) {
 }
 
 InputPlace reading_place(const TaskInput& in) {
-  if (!in.logged) return InputPlace{};
+  if (!in.logged || thread_log->counts_only) return InputPlace{};
   return in.position < in.count ? thread_log->last : next_place(*thread_log);
 }
 
 void note_field_read(const TaskInput& in, const InputPlace& first,
                      const Char* head, int head_length) {
-  if (!in.logged) return;
+  if (!in.logged || thread_log->counts_only) return;
   note_field(*thread_log, first, reading_offset(in) - first.offset, head,
              head_length);
 }
 
 void note_no_field(const TaskInput& in) {
-  if (!in.logged) return;
+  if (!in.logged || thread_log->counts_only) return;
   note_field(*thread_log, reading_place(in), 0, nullptr, 0);
 }

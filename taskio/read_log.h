@@ -76,6 +76,7 @@ struct ReadLog {
   int block_count;     // bytes of the block read, 0 to block_size
   Char hidden;  // the byte of the block under the Ctrl-Z that stands behind
                 // the bytes handed out
+  bool counts_only;  // keeps no places (keep_read_places)
 };
 
 // Where the next byte stands, or the end of the file when none is left; after
@@ -88,6 +89,14 @@ InputPlace next_place(const ReadLog& log);
 // `in`; each thread runs one explained run at a time.
 void attach_read_log(TaskInput& in, ReadLog& log);
 
+// Whether a log attached on this thread keeps the places, as it does unless
+// turned off; without them it counts the bytes read and no more, reading
+// each block whole as the reader without a log does, some three times as
+// fast: `fetched` and reading_offset stay true, and no field, statement or
+// place is noted.  sisval explain reads a folder so first, as a clean run's
+// sentence needs no places, and again with them only when the run stopped.
+void keep_read_places(bool on);
+
 // The log attached to `in`, or null.
 ReadLog* attached_log(const TaskInput& in);
 
@@ -96,8 +105,9 @@ int64_t reading_offset(const TaskInput& in);
 
 // The reader's side, for task_input.cc, with a log attached to `in`.
 // Hands out the next byte of the block, or of the next block read, to the
-// statement `where`: the Ctrl-Z behind the bytes moves on over it.  Returns
-// false when the file has no more bytes.
+// statement `where`: the Ctrl-Z behind the bytes moves on over it; or, for
+// a log that keeps no places, reads the next block whole and counts it.
+// Returns false when the file has no more bytes.
 bool hand_out_byte(TaskInput& in, Where where);
 
 // The place of the byte at in.position, or of the end of the file; a

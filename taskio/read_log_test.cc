@@ -28,9 +28,9 @@ std::string write_file(const std::string& bytes) {
 constexpr CharSet letters = make_char_set("abcdefghijklmnopqrstuvwxyz");
 
 // Runs `ops` on `bytes`, one letter per operation (i read_int, c read_char,
-// e at_line_end, f at_file_end, s skip_line, r read_run of letters), then
-// reads every byte left, and returns what each gives; with `log` attached
-// when it is not null.
+// e at_line_end, f at_file_end, s skip_line, r read_run of letters, o
+// reading_offset, with a log only), then reads every byte left, and returns
+// what each gives; with `log` attached when it is not null.
 std::vector<Longint> read_all(const std::string& bytes, const std::string& ops,
                               ReadLog* log) {
   const std::string path = write_file(bytes);
@@ -46,6 +46,11 @@ std::vector<Longint> read_all(const std::string& bytes, const std::string& ops,
       case 'e': results.push_back(at_line_end(in) ? 1 : 0); break;
       case 'f': results.push_back(at_file_end(in) ? 1 : 0); break;
       case 's': skip_line(in); break;
+      case 'o':
+        if (log != nullptr) {
+          results.push_back(static_cast<Longint>(reading_offset(in)));
+        }
+        break;
       case 'r': {
         const int n = read_run(in, letters, run, sizeof run);
         results.push_back(n);
@@ -101,6 +106,26 @@ TEST(ReadLog, ReadsAsTheReaderWithoutALog) {
     log.room = 64;
     EXPECT_EQ(read_all(bytes, ops, &log), read_all(bytes, ops, nullptr))
         << "trial " << trial << " ops " << ops;
+    // A log that keeps no places reads the same, and knows the offsets too.
+    std::string offsets = ops;
+    for (size_t k = 0; k <= offsets.size(); k += 1 + below(4)) {
+      offsets.insert(k, 1, 'o');
+    }
+    ReadLog counted{};
+    counted.fields = fields;
+    counted.room = 64;
+    keep_read_places(false);
+    const std::vector<Longint> read_counted =
+        read_all(bytes, offsets, &counted);
+    keep_read_places(true);
+    ReadLog placed{};
+    placed.fields = fields;
+    placed.room = 64;
+    EXPECT_EQ(read_counted, read_all(bytes, offsets, &placed))
+        << "trial " << trial << " ops " << offsets;
+    EXPECT_EQ(counted.fetched, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(counted.field_count, 0);
+    EXPECT_EQ(counted.statement_count, 0);
   }
 }
 

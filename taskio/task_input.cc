@@ -70,6 +70,10 @@ bool fill_buffer(TaskInput& in, Where where) {
   if constexpr (keeps_read_log) {
     if (in.logged) return hand_out_byte(in, where);
   }
+  return read_block(in, where);
+}
+
+bool read_block(TaskInput& in, Where where) {
   if (in.at_end) return false;
   const ssize_t n = read(in.fd, in.buffer, block_size);
   if (n < 0) run_error(os_error_code(errno), where);

@@ -74,6 +74,10 @@ void close_input(TaskInput& in, Where where = Where::current());
 // false when the file has no more bytes.
 bool fill_buffer(TaskInput& in, Where where);
 
+// fill_buffer's read of the next block whole, as a reader without a log
+// reads it.  Returns false when the file has no more bytes.
+bool read_block(TaskInput& in, Where where);
+
 // Out of line: read_int's general path, for any field from the current
 // position; the inline fast path below takes the common one.
 Longint read_int_any(TaskInput& in, Where where);

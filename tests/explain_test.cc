@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -128,6 +129,28 @@ struct Explained {
   std::string folder;  // where sisval explain's side ran
 };
 
+// `seed` with a few random bytes changed, dropped or put in, or cut short.
+std::string mutated(std::string bytes_in, std::mt19937& random) {
+  const auto below = [&random](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  static const char bytes[] = "0123456789 -+$xa{},}\r\n\r\n\x1A\t";
+  for (size_t edits = 1 + below(3); edits > 0; edits--) {
+    const size_t at = below(bytes_in.size() + 1);
+    switch (below(4)) {
+      case 0:
+        if (at < bytes_in.size()) bytes_in[at] = bytes[below(sizeof bytes - 1)];
+        break;
+      case 1:
+        if (at < bytes_in.size()) bytes_in.erase(at, 1 + below(3));
+        break;
+      case 2: bytes_in.insert(at, 1, bytes[below(sizeof bytes - 1)]); break;
+      default: bytes_in.resize(at);
+    }
+  }
+  return bytes_in;
+}
+
 class Explain : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
@@ -181,14 +204,52 @@ void expect_as_the_program(const Explained& e, const std::string& name) {
   EXPECT_EQ(e.said.failure, line) << name;
 }
 
+// With SISVAL_KEEP_CASES naming a folder, planted fault `serial` (from 1)
+// is kept there as the whole-program tests keep a case (tests/
+// program_test.h), in Explain.PlantedFaultsAreLocatedAtTheirField/NNN-NAME/:
+// its folder before and after the program's run, case.txt, status and
+// stdout, and beside them `located`, the line that locates its field,
+// after "DIR/": what the page's test finds marked in its editor.
+void keep_planted(int serial, const std::string& name, const std::string& tool,
+                  const std::string& input, const ProgramRun& run,
+                  const std::string& located) {
+  const char* keep = getenv("SISVAL_KEEP_CASES");
+  if (keep == nullptr || *keep == '\0') return;
+  char number[16];
+  snprintf(number, sizeof number, "%03d-", serial);
+  std::string slug;
+  for (const char ch : name) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                       (ch >= '0' && ch <= '9');
+    if (slug.size() < 60) slug += plain ? ch : '_';
+  }
+  const std::string kept = std::string(keep) +
+                           "/Explain.PlantedFaultsAreLocatedAtTheirField/" +
+                           number + slug;
+  const std::string file = tools().at(tool).input;
+  for (const char* side : {"/before", "/after"}) {
+    std::filesystem::create_directories(kept + side);
+    write_bytes_to(std::string(kept).append(side).append("/").append(file),
+                   input);
+  }
+  write_bytes_to(kept + "/case.txt", "name: " + name + "\ntool: " + tool +
+                                         "\ninput: " + file +
+                                         "\nsetup: plain\n");
+  write_bytes_to(kept + "/status", "exit " + std::to_string(run.status) + "\n");
+  write_bytes_to(kept + "/stdout", run.output);
+  write_bytes_to(kept + "/located", located + "\n");
+}
+
 // A valid input with one field made bad: the located line must name that
 // field, for every tool and every way its run stops.
 TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
+  int serial = 0;
   for (const ToolRows& rows : tool_rows()) {
     std::vector<int> stopped;
     for (const PlantedFault& c : rows.planted) {
       const std::string name = rows.tool + ": " + c.name;
       const Explained e = explain(rows.tool, c.input);
+      keep_planted(++serial, name, rows.tool, c.input, e.program, c.located);
       expect_as_the_program(e, name);
       EXPECT_EQ(e.said.status, c.status) << name;
       EXPECT_EQ(e.said.text, e.folder + "/" + c.located) << name;
@@ -232,13 +293,27 @@ TEST_F(Explain, StopsAtTheInputFileHaveNoPlace) {
 }
 
 // A clean run gets the sentence the entry writes under the picture, and
-// sisval explain's side leaves the folder as it was.
+// sisval explain's side leaves the folder as it was: on the example, the
+// largest input and each kept input that runs clean.  sisval explain's side
+// reads a clean run without a read log, so its words must not need one.
 TEST_F(Explain, CleanRunsGetTheSentence) {
   for (const auto& [tool, files] : tools()) {
-    for (const std::string& path : {files.example, files.largest}) {
+    std::vector<std::string> paths = {files.example, files.largest};
+    const std::string& kept = files.kept;
+    for (const auto& entry : std::filesystem::directory_iterator(kept)) {
+      if (entry.path().extension() == ".sis")
+        paths.push_back(entry.path().string());
+    }
+    int clean = 0;
+    for (const std::string& path : paths) {
       const Explained e = explain(tool, file_bytes(path));
       const std::string name = std::string(tool).append(" on ").append(path);
       expect_as_the_program(e, name);
+      if (e.program.status != 0 && path != files.example &&
+          path != files.largest) {
+        continue;  // a kept failure
+      }
+      clean++;
       EXPECT_EQ(e.said.status, 0) << name;
       EXPECT_EQ(e.said.text, line_of(e.file, "sentence")) << name;
       EXPECT_GT(e.said.text.size(), 40u) << name;
@@ -247,6 +322,7 @@ TEST_F(Explain, CleanRunsGetTheSentence) {
           (std::map<std::string, std::string>{{files.input, file_bytes(path)}}))
           << name;
     }
+    EXPECT_GT(clean, 2) << tool << ": kept inputs that run clean";
   }
 }
 
@@ -267,10 +343,6 @@ TEST_F(Explain, AFolderThatCannotBeEntered) {
 // quick loop, and 1,500 others a tool in make check-slow.
 void Explain::stops_where_the_job_stops(unsigned seed, int trials) {
   std::mt19937 random(seed);
-  const auto below = [&random](size_t n) {
-    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
-  };
-  static const char bytes[] = "0123456789 -+$xa{},}\r\n\r\n\x1A\t";
   for (const auto& [tool, files] : tools()) {
     FolderJob job = find_tool(tool.c_str())->new_worker();
     JobScope scope;
@@ -282,21 +354,7 @@ void Explain::stops_where_the_job_stops(unsigned seed, int trials) {
     const std::string input = dir + "/" + files.input;
     std::map<int, int> statuses;
     for (int trial = 0; trial < trials; trial++) {
-      std::string bytes_in = seeds[trial % 2];
-      for (size_t edits = 1 + below(3); edits > 0; edits--) {
-        const size_t at = below(bytes_in.size() + 1);
-        switch (below(4)) {
-          case 0:
-            if (at < bytes_in.size())
-              bytes_in[at] = bytes[below(sizeof bytes - 1)];
-            break;
-          case 1:
-            if (at < bytes_in.size()) bytes_in.erase(at, 1 + below(3));
-            break;
-          case 2: bytes_in.insert(at, 1, bytes[below(sizeof bytes - 1)]); break;
-          default: bytes_in.resize(at);
-        }
-      }
+      const std::string bytes_in = mutated(seeds[trial % 2], random);
       write_bytes_to(input, bytes_in);
       JobResult ran{0, {}};
       (void)job(scope, dir.c_str(), ran);
@@ -444,6 +502,96 @@ TEST_F(Explain, FilesAsKept) {
     }
   }
   EXPECT_GT(kept, 0);
+}
+
+// The explain entries built for another host, as tests/host_check gives
+// them: SISVAL_HOST_TOOLS names the host's tool list, beside which its
+// explain.tsv stands, and SISVAL_HOST_LAUNCHER the command that runs its
+// programs.
+struct HostEntries {
+  std::map<std::string, std::string> entries;  // by tool
+  std::vector<std::string> launcher;
+};
+
+HostEntries host_entries() {
+  HostEntries host;
+  const char* list = getenv("SISVAL_HOST_TOOLS");
+  if (list == nullptr || *list == '\0') return host;
+  const std::string entries =
+      (std::filesystem::path(list).parent_path() / "explain.tsv").string();
+  for (const auto& f : tsv(entries)) {
+    if (f.size() >= 2) host.entries[f[0]] = f[1];
+  }
+  const char* launcher = getenv("SISVAL_HOST_LAUNCHER");
+  std::istringstream words(launcher != nullptr ? launcher : "");
+  for (std::string word; words >> word;) host.launcher.push_back(word);
+  return host;
+}
+
+// The inputs of `tool` that the host's entries run: its planted faults,
+// its kept inputs, its example and largest input, and inputs made from
+// those two by a few bytes changed.
+std::vector<std::string> host_inputs(const std::string& tool) {
+  const ToolFiles& files = tools().at(tool);
+  std::vector<std::string> inputs;
+  for (const ToolRows& rows : tool_rows()) {
+    if (rows.tool != tool) continue;
+    for (const PlantedFault& c : rows.planted) inputs.push_back(c.input);
+  }
+  const std::string& folder = files.kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".sis")
+      inputs.push_back(file_bytes(entry.path().string()));
+  }
+  const std::string seeds[] = {file_bytes(files.example),
+                               file_bytes(files.largest)};
+  inputs.insert(inputs.end(), std::begin(seeds), std::end(seeds));
+  std::mt19937 random(31);
+  for (int k = 0; k < 10; k++) inputs.push_back(mutated(seeds[k % 2], random));
+  return inputs;
+}
+
+class ExplainOnHost : public Explain {};
+
+// Each host's explain entries write the native entry's file byte for byte,
+// the located line and the sentence among its lines, and end as it does:
+// make check HOST=wasi holds the page's WebAssembly entries, run under
+// Node by scripts/wasi-run, to the native ones.  Natively there is no
+// host to compare, and through a host's runner (SISVAL_RUNNER) the entries
+// are not run.
+TEST_F(ExplainOnHost, EntriesWriteTheNativeFiles) {
+  const HostEntries host = host_entries();
+  if (host.entries.empty()) GTEST_SKIP() << "no host's explain entries";
+  if (getenv("SISVAL_RUNNER") != nullptr) GTEST_SKIP() << "a runner's pass";
+  for (const auto& [tool, files] : tools()) {
+    ASSERT_TRUE(host.entries.count(tool)) << tool << " has no host entry";
+    std::vector<std::string> hosted = host.launcher;
+    hosted.push_back(host.entries.at(tool));
+    int same = 0;
+    const std::vector<std::string> inputs = host_inputs(tool);
+    for (const std::string& input : inputs) {
+      const std::string native_dir = folder_with(tool, input);
+      const ProgramRun native = run_in(native_dir, {files.entry});
+      std::string dir;
+      ProgramRun ran;
+      // A run that the launcher failed (status 1, which no tool gives,
+      // with nothing on standard output) is made again.
+      for (int attempt = 0; attempt < 5; attempt++) {
+        dir = folder_with(tool, input);
+        ran = run_in(dir, hosted);
+        if (ran.status != 1 || !ran.output.empty()) break;
+      }
+      const std::string made = file_bytes(dir + "/" + files.explanation);
+      const std::string wanted =
+          file_bytes(native_dir + "/" + files.explanation);
+      EXPECT_EQ(ran.status, native.status) << tool << ": " << input;
+      EXPECT_EQ(ran.output, native.output) << tool << ": " << input;
+      EXPECT_EQ(made, wanted) << tool << ": " << input;
+      same += made == wanted ? 1 : 0;
+    }
+    std::cout << tool << ": " << same << " of " << inputs.size()
+              << " explanations written alike\n";
+  }
 }
 
 }  // namespace

@@ -157,3 +157,49 @@ export function shown_name(name, most = 60) {
   const chars = [...name];
   return chars.length <= most ? name : `${chars.slice(0, most).join("")}… (${chars.length} characters)`;
 }
+
+// Where the bytes of an input stand in the editor that shows them.  The
+// editor holds editable_text(bytes, "crlf") when `crlf`, and otherwise the
+// bytes as they are, one character each; CodeMirror counts each line break
+// in it, CR LF, CR or LF, as one position.  So a CR LF of the bytes is one
+// position, and with `crlf` a CR before a CR LF shares it too (the text
+// holds CR and LF there, one break).  Returns the position of the byte at
+// an offset (or of the end, at bytes.length) and the first byte at a
+// position, each by a binary search over the bytes that share the
+// position of the byte before them, of which there is one a line or so.
+export function editor_places(bytes, crlf) {
+  const joined = [];
+  for (let at = 0; at < bytes.length; at++) {
+    if (bytes[at] !== CR) continue;
+    if (bytes[at + 1] === LF) {
+      joined.push(at + 1);
+      at++;
+    } else if (crlf && bytes[at + 1] === CR && bytes[at + 2] === LF) {
+      joined.push(at + 1, at + 2);
+      at += 2;
+    }
+  }
+  // How many joined bytes stand at or before `offset`.
+  const joined_to = (offset) => {
+    let low = 0;
+    let high = joined.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (joined[mid] <= offset) low = mid + 1;
+      else high = mid;
+    }
+    return low;
+  };
+  const position = (offset) => offset - joined_to(offset);
+  const offset = (wanted) => {
+    let low = 0;
+    let high = bytes.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (position(mid) < wanted) low = mid + 1;
+      else high = mid;
+    }
+    return low;
+  };
+  return { position, offset, length: bytes.length };
+}

@@ -86,7 +86,7 @@ function read_kavomi(lines) {
 }
 
 function read_kintra(lines) {
-  const r = { records: [], lines: [] };
+  const r = { records: [], lines: [], line_heads: [] };
   for (const [key, ...f] of lines) {
     if (key === "count") r.count = number(f[0]);
     else if (key === "record") {
@@ -94,6 +94,10 @@ function read_kintra(lines) {
       r.records[index] = { index, id, parent, owner, found, head, line };
     } else if (key === "heads") r.heads = number(f[0]);
     else if (key === "line") r.lines[number(f[0])] = { owner: number(f[1]), codes: numbers(f.slice(2)) };
+    else if (key === "head") {
+      const [line, head, count, ...codes] = numbers(f);
+      r.line_heads.push({ line, head, count, codes });
+    }
   }
   return r;
 }

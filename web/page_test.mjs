@@ -100,6 +100,51 @@ function run_native_folder(tool, files) {
   };
 }
 
+// The explain entries, from the build's list: tool to the native entry and
+// the file it writes.
+const entries = new Map(
+  readFileSync(join(native_build, "explain.tsv"), "utf8")
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => line.split("\t"))
+    .map(([name, entry, file, kept]) => [name, { entry, file, kept }]),
+);
+
+// The located line that `tool`'s native explain entry writes in a fresh
+// folder holding `files`, or null when its file has none.
+function native_located(tool, files) {
+  const folder = mkdtempSync(join(tmpdir(), "sisval-page-"));
+  for (const [name, data] of files) writeFileSync(join(folder, name), data);
+  const { entry, file } = entries.get(tool);
+  spawnSync(entry, [], { cwd: folder });
+  const path = join(folder, file);
+  const written = existsSync(path) ? readFileSync(path, "utf8") : "";
+  rmSync(folder, { recursive: true });
+  return /^located (.*)\r$/m.exec(written)?.[1] ?? null;
+}
+
+// The inputs kept with their explanation files in the tool's explained/.
+function kept_explanations(tool) {
+  const folder = entries.get(tool).kept;
+  return readdirSync(folder)
+    .filter((name) => name.endsWith(".sis"))
+    .sort()
+    .map((name) => ({
+      name: name.slice(0, -4),
+      input: readFileSync(join(folder, name)),
+      explanation: readFileSync(join(folder, `${name.slice(0, -4)}.explain`)),
+    }));
+}
+
+// The span lines of an explanation file: { key "KIND:INDEX", offset,
+// length }.
+const span_lines = (explanation) =>
+  [...explanation.toString("latin1").matchAll(/^span (\w+) (\d+) (\d+) (\d+)\r$/gm)].map(([, kind, index, offset, length]) => ({
+    key: `${kind}:${index}`,
+    offset: Number(offset),
+    length: Number(length),
+  }));
+
 // The same for one input (null: none) and an earlier output (null: none).
 function run_native(tool, sent, earlier = null) {
   const { input, output } = tools.get(tool);
@@ -578,16 +623,18 @@ async function explained(page) {
     const totals = {};
     for (const t of el.querySelectorAll("[data-total]")) (totals[t.dataset.total] ??= []).push(t.dataset.value);
     const pictures = [...el.querySelectorAll("figure svg")];
+    const located = document.getElementById("located-box").hidden ? null : document.getElementById("located").textContent;
     return {
       drawn: Number(el.dataset.explains),
       status: el.dataset.status,
+      located,
       stop: [...el.querySelectorAll(".explain-stop")].map((para) => para.textContent).join(" "),
       totals,
       pictures: pictures.length,
       // Each picture an image named by its sentence.
       named: pictures.every((svg) => {
         const caption = document.getElementById(svg.getAttribute("aria-labelledby") ?? "");
-        return svg.getAttribute("role") === "img" && caption !== null && caption.textContent.length > 40;
+        return svg.getAttribute("role") === "group" && caption !== null && caption.textContent.length > 40;
       }),
     };
   });
@@ -619,6 +666,9 @@ function check_explained(label, tool, seen, native) {
       `${label}: the Explain view says where it stopped: "${seen.stop}"`,
     );
     check(Object.keys(seen.totals).length === 0, `${label}: the Explain view of a failed run marks no result`);
+    if (native.located !== undefined) {
+      check(seen.located === native.located, `${label}: the located line "${seen.located}", native "${native.located}"`);
+    }
   }
   return said_ok(seen, native, tool);
 }
@@ -647,7 +697,9 @@ async function open_case(p, tool, files) {
 // True when the view agrees, for the counts of the sections' summaries.
 function said_ok(seen, native, tool) {
   if (seen.status !== String(native.status)) return false;
-  if (native.status !== 0) return Object.keys(seen.totals).length === 0;
+  if (native.status !== 0) {
+    return Object.keys(seen.totals).length === 0 && (native.located === undefined || seen.located === native.located);
+  }
   try {
     return explained_output[tool](seen.totals) === native.output?.toString("latin1");
   } catch {
@@ -708,6 +760,7 @@ async function run_cases(browser, which) {
   for (const [number, kase] of which.entries()) {
     const label = `${browser.kind}: ${kase.tool}: ${kase.name}`;
     const native = run_native(kase.tool, kase.sent);
+    if (native.status !== 0) native.located = native_located(kase.tool, new Map([[tools.get(kase.tool).input, kase.sent]]));
     check(native.status === kase.status, `${label}: native status ${native.status}, made for ${kase.status}`);
     await set_case(page, kase, number);
     await unfold(page, "Bytes of the input");
@@ -727,7 +780,16 @@ async function run_cases(browser, which) {
 // pictures scroll in their boxes.  In Chromium the first picture of each is
 // saved as SVG too.  It takes a page of its own, beside the others.
 async function axe_check(p, label, part = "#explain-box") {
-  const report = await new AxePuppeteer(p).include(part).analyze();
+  // axe gives up on a page that does not answer within a second, as a
+  // browser on a loaded machine may not: asked again, it answers.
+  let report = null;
+  for (let tries = 1; report === null; tries++) {
+    try {
+      report = await new AxePuppeteer(p).include(part).analyze();
+    } catch (error) {
+      if (!/not ready/.test(error.message) || tries === 10) throw error;
+    }
+  }
   check(report.passes.length > 0, `axe, ${label}: the rules ran`);
   for (const fault of report.violations) {
     const serious = fault.impact === "serious" || fault.impact === "critical";
@@ -795,8 +857,12 @@ async function explain_looks(browser, tools_looked = programs) {
     }
     if (browser.kind !== "chromium" || what !== "example") continue;
     // The first picture, saved: an SVG file with its sentence inside.
-    const buttons = await look.$$eval("#explain figure button", (found) => found.map((b) => b.textContent));
-    check(buttons.length > 0 && buttons.every((b) => /^Save .* as SVG$/.test(b)), `${tool}: each picture has its Save as SVG: ${buttons}`);
+    const buttons = await look.$$eval("#explain figure button", (found) => found.map((b) => b.textContent).filter((b) => b.startsWith("Save ")));
+    const figures = await look.$$eval("#explain figure", (found) => found.length);
+    check(
+      buttons.length === figures && buttons.every((b) => /^Save .* as SVG$/.test(b)),
+      `${tool}: each of the ${figures} pictures has its Save as SVG: ${buttons}`,
+    );
     const { name: file, data } = await kept_save(look, buttons[0]);
     const svg = data.toString("utf8");
     const sentence = await look.$eval("#explain figcaption", (el) => el.textContent);
@@ -841,6 +907,9 @@ function read_kept_cases() {
         after: kept_folder_files(join(dir, "after")),
         status: Number(status[1]),
         failure: readFileSync(join(dir, "stdout")).toString("latin1").replace(/\r\n$/, ""),
+        // A planted fault of the explain test carries the line that
+        // locates its field.
+        located: existsSync(join(dir, "located")) ? readFileSync(join(dir, "located"), "utf8").trimEnd() : undefined,
       });
     }
   }
@@ -983,9 +1052,11 @@ function check_wrapped(label, input, bars) {
 // --- the agreement runs, in the page's batches
 
 // Every run to agree with the native programs, by tool: the kept cases
-// (their native results kept with them), each tool's largest input,
-// inputs made by a seeded generator, and the cases above, whose native
-// runs are made here once for both browsers.
+// (their native results kept with them), the inputs kept with their
+// explanation files, each tool's largest input, inputs made by a seeded
+// generator, and the cases above, whose native runs are made here once
+// for both browsers; a run that fails with the located line of the native
+// explain entry (or, for a planted fault, of the explain test).
 function agreement_runs() {
   const generated_count = 25;
   const kept = kept_cases === undefined ? new Map() : read_kept_cases();
@@ -997,7 +1068,14 @@ function agreement_runs() {
       runs.push({
         label: `${tool}: ${k.folder}`,
         files: k.before,
-        native: { status: k.status, failure: k.failure, output: k.after.get(output) ?? null },
+        native: { status: k.status, failure: k.failure, output: k.after.get(output) ?? null, located: k.located },
+      });
+    }
+    for (const kept_file of kept_explanations(tool)) {
+      runs.push({
+        label: `${tool}: the kept explanation ${kept_file.name}`,
+        files: new Map([[input, kept_file.input]]),
+        golden: kept_file.explanation,
       });
     }
     runs.push({ label: `${tool}: largest input`, files: new Map([[input, readFileSync(tools.get(tool).largest)]]) });
@@ -1010,6 +1088,7 @@ function agreement_runs() {
     }
     for (const run of runs) {
       run.native ??= run_native(tool, run.files.get(input));
+      if (run.native.status !== 0 && run.native.located === undefined) run.native.located = native_located(tool, run.files);
     }
     by_tool.set(tool, { runs, kept: kept.get(tool)?.length ?? 0 });
   }
@@ -1040,11 +1119,27 @@ async function agree_in_batches(page, tool, runs) {
         `${label}: status ${answer.status}, "${answer.failure}", ${latin1(output)}; native ${native.status}, "${native.failure}", ${latin1(native.output)}`,
       );
       const explained_ok = check_explained(label, tool, answer.explain, native);
+      if (part[i].golden !== undefined) check_kept_explanation(label, tool, answer, part[i].golden);
       if (tool === "gorlin" && part[i].generated && native.status === 0) check_wrapped(label, files.get("gorlin.sis"), answer.explain.bars);
       if (ok && explained_ok) agree++;
     }
   }
   return agree;
+}
+
+// A kept explanation file through the page: the page's entry writes it
+// byte for byte, and a computed run's pictures link every span it names
+// to a drawn value (but kavomi's whole text, drawn word by word), each with
+// a name.
+function check_kept_explanation(label, tool, answer, golden) {
+  const made = answer.explanation === null ? null : Buffer.from(answer.explanation, "base64");
+  check(same_bytes(made, golden), `${label}: the page's explanation is the file kept, not ${latin1(made)}`);
+  if (!golden.toString("latin1").endsWith("end computed\r\n")) return;
+  const missing = span_lines(golden)
+    .map((span) => span.key)
+    .filter((key) => key !== "text:1" && !answer.explain.linked.includes(key));
+  check(missing.length === 0, `${label}: every span drawn and linked, but ${missing.join(", ")}`);
+  check(answer.explain.unnamed === 0, `${label}: ${answer.explain.unnamed} linked values without a name`);
 }
 
 async function agreement(browser, by_tool) {
@@ -1055,6 +1150,256 @@ async function agreement(browser, by_tool) {
   }
   await page.close();
 }
+
+// --- the places in the editor, the links both ways and the walks
+
+// The editor's text of input bytes as CodeMirror holds it: each line break
+// (CR LF, CR or LF) one "\n", after each CR LF is made one line end when
+// the folder's line ends are CR LF.
+const editor_text = (data, crlf) => {
+  const text = data.toString("latin1");
+  return (crlf ? text.replace(/\r\n/g, "\n") : text).replace(/\r\n?|\n/g, "\n");
+};
+
+// The offset of LINE:COLUMN in `data`, as the programs count lines: a CR
+// ends a line, with one LF right behind it.
+function offset_at(data, line, column) {
+  let first = 0;
+  for (let at = 0, now = 1; at < data.length && now < line; at++) {
+    if (data[at] !== 0x0d) continue;
+    if (data[at + 1] === 0x0a) at++;
+    now++;
+    first = at + 1;
+  }
+  return first + column - 1;
+}
+
+// A located line's place and the first bytes of its field, as the line
+// quotes them ("" for none), with `cut` when more follow; null for a line
+// with no place in the input.
+function located_field(located) {
+  const place = /^[^:]*:(\d+):(\d+): error/.exec(located);
+  if (place === null) return null;
+  const quoted = /: '((?:[^'\\]|\\.)*)'$/.exec(located);
+  const field = (quoted?.[1] ?? "").replace(/\\x([0-9A-F]{2})|\\(.)/g, (_, code, c) =>
+    code === undefined ? c : String.fromCharCode(Number.parseInt(code, 16)),
+  );
+  const cut = field.length === 19 && field.endsWith("...");
+  return { line: Number(place[1]), column: Number(place[2]), field: cut ? field.slice(0, 16) : field, cut };
+}
+
+const crlf_folder = async (p) => (await value_of(p, "Line ends")) === "crlf";
+
+// A failing run opened by a link: the page shows its located line beside
+// the failure line, and "Show the place in the input" selects the one mark
+// of the editor, which stands exactly on the bytes that line names, at its
+// line and column (a sign at the end of the input, for a field of none).
+async function check_marks(p, label, tool, input, located) {
+  await open_case(p, tool, new Map([[tools.get(tool).input, input]]));
+  const place = located_field(located);
+  if (place !== null) await (await by_label(p, "Show the place in the input")).click();
+  const { shown, marks, crlf, drawn } = await p.evaluate(() => ({
+    shown: document.getElementById("located").textContent,
+    marks: globalThis.sisval_test.marks(),
+    crlf: document.getElementById("line-end").value === "crlf",
+    drawn: [...document.getElementById("input").shadowRoot.querySelectorAll(".cm-fault")].map((m) => m.textContent).join(""),
+  }));
+  check(shown === located, `${label}: the located line shown is "${shown}", not "${located}"`);
+  if (place === null) return shown === located;
+  const offset = offset_at(input, place.line, place.column);
+  // The LF of a CR LF is the one line break of the pair in the editor.
+  const before = input[offset - 1] === 0x0d && input[offset] === 0x0a ? offset - 1 : offset;
+  const from = editor_text(input.subarray(0, before), crlf).length;
+  const field = editor_text(bytes(place.field), crlf);
+  const [mark] = marks.fault;
+  // A field of no character that shows (the end, a line end) is a sign
+  // where it begins.
+  const sign = field === "" || field === "\n";
+  const marked = mark === undefined ? null : marks.doc.slice(mark.from, sign ? mark.from + field.length : mark.to);
+  const ok =
+    marks.fault.length === 1 &&
+    mark.from === from &&
+    (sign ? mark.to === mark.from : true) &&
+    (place.cut ? marked.startsWith(field) && marked.length > field.length : marked === field) &&
+    marks.selection.from === from &&
+    marks.selection.to === from + marked.length;
+  check(ok, `${label}: marked ${JSON.stringify(marks.fault)}, ${JSON.stringify(marked)}, selected ${JSON.stringify(marks.selection)}; the field ${JSON.stringify(field)} at ${from}`);
+  check(drawn !== "", `${label}: the mark is drawn in the editor`);
+  return ok && shown === located;
+}
+
+// Each value linked to its input bytes, focused from the keyboard (Tab
+// into the first picture, then the arrow keys), lights exactly the bytes of
+// its spans in the editor and says so; and the cursor on the first byte of
+// each span of the kept explanation lights the values made of it, and says
+// so.  The spans are the kept file's.
+async function check_links(p, label, tool, input, explanation) {
+  await open_case(p, tool, new Map([[tools.get(tool).input, input]]));
+  const crlf = await crlf_folder(p);
+  const spans = new Map(span_lines(explanation).map((span) => [span.key, span]));
+  const position = (offset) => editor_text(input.subarray(0, offset), crlf).length;
+  const span_text = (span) => editor_text(input.subarray(0, span.offset + span.length), crlf).slice(position(span.offset));
+  await p.focus("#explain .picture");
+  await p.keyboard.press("Tab");
+  const count = await p.$eval("#explain svg", (svg) => svg.querySelectorAll(".x-linked").length);
+  let visited = 0;
+  let lit_ok = true;
+  for (let k = 0; k < count; k++) {
+    const { focused, marks } = await p.evaluate(() => {
+      const el = document.activeElement;
+      return {
+        focused: { keys: el.dataset?.span?.split(" ") ?? [], name: el.getAttribute("aria-label"), said: document.getElementById("explain-said").textContent },
+        marks: globalThis.sisval_test.marks(),
+      };
+    });
+    const lit = marks.lit.map((range) => marks.doc.slice(range.from, range.to)).sort();
+    const expected = focused.keys.map((key) => span_text(spans.get(key))).sort();
+    const ok = focused.name !== null && JSON.stringify(lit) === JSON.stringify(expected) && focused.said.startsWith(`Lit in ${tools.get(tool).input}: `);
+    if (!ok) console.log(`${label}: ${focused.name} lit ${JSON.stringify(lit)}, its spans ${JSON.stringify(expected)}; said "${focused.said}"`);
+    lit_ok &&= ok;
+    visited++;
+    await p.keyboard.press("ArrowRight");
+  }
+  check(visited > 0 && lit_ok, `${label}: each of the ${visited} values focused lights its bytes in the editor`);
+  // The cursor on each span's first byte in turn, in one go: the lights
+  // follow the cursor at once.
+  const placed = [...spans.values()].filter((span) => span.length > 0).map((span) => ({ key: span.key, at: position(span.offset) }));
+  const seen = await p.evaluate((list) => {
+    const linked = new Set([...document.querySelectorAll("#explain [data-span]")].flatMap((el) => el.dataset.span.split(" ")));
+    return list
+      .filter(({ key }) => linked.has(key))
+      .map(({ key, at }) => {
+        globalThis.sisval_test.cursor(at);
+        const lit = [...document.querySelectorAll("#explain .x-lit")].flatMap((el) => el.dataset.span.split(" "));
+        return { key, lit, said: document.getElementById("explain-said").textContent };
+      });
+  }, placed);
+  const wrong = seen.filter(({ key, lit, said }) => !lit.includes(key) || !said.startsWith("In the picture: "));
+  for (const { key, lit, said } of wrong) console.log(`${label}: the cursor on ${key} lit ${lit}; said "${said}"`);
+  check(seen.length > 0 && wrong.length === 0, `${label}: the cursor on each of ${seen.length} spans' bytes lights a value made of them`);
+}
+
+// The walk of the first picture, from the keyboard: Home, then the right
+// arrow to its end, each step's words naming the numbers of the kept file
+// that `expect(explanation, step)` gives; End comes back to the step it
+// starts at, which for gorlin marks the sums again.
+async function check_walk(p, label, tool, input, explanation, what, expect) {
+  await open_case(p, tool, new Map([[tools.get(tool).input, input]]));
+  const slider = await by_label(p, what);
+  await slider.focus();
+  const count = Number(await slider.evaluate((el) => el.max)) + 1;
+  const start = Number(await slider.evaluate((el) => el.value));
+  await p.keyboard.press("Home");
+  let ok = true;
+  for (let step = 0; step < count; step++) {
+    const [said, valuetext] = await slider.evaluate((el) => [document.querySelector(".steps-said").textContent, el.getAttribute("aria-valuetext")]);
+    const wanted = [`Step ${step + 1} of ${count}: `, ...expect(explanation, step)];
+    const missing = wanted.filter((words) => !said.includes(words));
+    if (missing.length > 0 || valuetext === null) console.log(`${label}: step ${step}: "${said}" lacks ${JSON.stringify(missing)}`);
+    ok &&= missing.length === 0 && valuetext !== null;
+    await p.keyboard.press("ArrowRight");
+  }
+  await p.keyboard.press("End");
+  await p.keyboard.press(start === 0 ? "Home" : "End");
+  const back = Number(await slider.evaluate((el) => el.value));
+  const totals = await p.$$eval("#explain figure svg [data-total]", (all) => all.length);
+  check(ok && count > 1, `${label}: the ${count} steps of the walk say their numbers`);
+  check(back === start && (tool !== "gorlin" || totals > 0), `${label}: the walk comes back to its first step, ${start}`);
+}
+
+// What each step of a walk must say, from the kept explanation's lines:
+// gorlin's row of counts, kavomi's cheapest and dearest totals so far,
+// kintra's line and the codes its head's records give it.
+const line_fields = (explanation, keyword) =>
+  [...explanation.toString("latin1").matchAll(new RegExp(`^${keyword} (.*)\r$`, "gm"))].map((m) => m[1].split(" ").map(Number));
+const said_list = (items) => (items.length === 1 ? `${items[0]}` : `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`);
+const walks = {
+  gorlin: [
+    "Row",
+    (explanation, step) => {
+      const row = line_fields(explanation, "row").find(([index]) => index === step);
+      return [`Row ${step}`, `hits: ${said_list(row.slice(1, step + 2))}.`];
+    },
+  ],
+  kavomi: [
+    "Position",
+    (explanation, step) => {
+      const [, reached, min, max] = line_fields(explanation, "position").find(([k]) => k === step);
+      return [`Position ${step}`, reached === 1 ? `${min} and the dearest ${max}` : "no cut"];
+    },
+  ],
+  kintra: [
+    "Head",
+    (explanation, step) => {
+      const [line, head, count, ...codes] = line_fields(explanation, "head")[step];
+      const given = codes.length === 0 ? "give it no code" : `give it ${said_list(codes)}`;
+      return [`Line ${line + 1} of kintra.val`, head === 1 ? `${count} record` : `head record ${head}`, given];
+    },
+  ],
+};
+
+// The three checks on kept explanations: the marks of the failing ones of
+// `marked_tools`, and of the planted faults given, and for the `looked`
+// tools the links and the walks of their clean ones.
+async function places_in_editor(browser, { marked_tools = programs, planted, looked }) {
+  const p = await open(browser, page_url);
+  let marked = 0;
+  let failing = 0;
+  for (const tool of programs) {
+    for (const kept_file of kept_explanations(tool)) {
+      const label = `${browser.kind}: ${tool}: the kept explanation ${kept_file.name}`;
+      const located = /^located (.*)\r$/m.exec(kept_file.explanation.toString("utf8"))?.[1];
+      if (located !== undefined) {
+        if (!marked_tools.includes(tool)) continue;
+        failing++;
+        if (await check_marks(p, label, tool, kept_file.input, located)) marked++;
+      } else if (looked.includes(tool)) {
+        await check_links(p, label, tool, kept_file.input, kept_file.explanation);
+        if (tool in walks && /^(example|heads)$/.test(kept_file.name)) {
+          await check_walk(p, label, tool, kept_file.input, kept_file.explanation, ...walks[tool]);
+        }
+      }
+    }
+  }
+  for (const k of planted) {
+    failing++;
+    if (await check_marks(p, `${browser.kind}: ${k.tool}: ${k.folder}`, k.tool, k.before.get(tools.get(k.tool).input), k.located)) marked++;
+  }
+  console.log(`${browser.kind}: ${marked} of ${failing} failing runs marked at their located field`);
+  await p.close();
+}
+
+// The screenshots of the places: a failure's field marked in the editor
+// beside its located line, wide and at a phone's width; a value focused in
+// a picture and its bytes lit in the editor; and a step of a walk.
+async function place_screenshots(browser) {
+  const shots = dirname(resolve(page_path));
+  const shot = await open(browser, page_url);
+  const failing = bytes("3\r\n1 0 5\r\n2 1 6\r\n3 9 5\r\n");
+  await open_case(shot, "kintra", new Map([["kintra.sis", failing]]));
+  await shot.screenshot({ path: join(shots, "sisval-page-located.png") });
+  await set_viewport(shot, 360, 740);
+  // The button brings the field into view; the cursor after it leaves the
+  // mark in sight.
+  await (await by_label(shot, "Show the place in the input")).click();
+  await shot.keyboard.press("ArrowRight");
+  await shot.screenshot({ path: join(shots, "sisval-page-located-phone.png") });
+  await set_viewport(shot, 1280, 1000);
+  await open_case(shot, "kavomi", new Map([["kavomi.sis", example("kavomi")]]));
+  await shot.focus("#explain .picture");
+  for (const key of ["Tab", "End", "ArrowLeft"]) await shot.keyboard.press(key);
+  await shot.screenshot({ path: join(shots, "sisval-page-linked.png") });
+  await set_viewport(shot, 1280, 800);
+  await open_case(shot, "gorlin", new Map([["gorlin.sis", example("gorlin")]]));
+  await (await by_label(shot, "Row")).focus();
+  await shot.keyboard.press("ArrowLeft");
+  await (await shot.$("#explain-box")).screenshot({ path: join(shots, "sisval-explain-walk.png") });
+  await shot.close();
+}
+
+// The planted faults of the explain test, as kept with the cases.
+const planted_faults = () =>
+  kept_cases === undefined ? [] : [...read_kept_cases().entries()].flatMap(([tool, kept]) => kept.filter((k) => k.located !== undefined).map((k) => ({ ...k, tool })));
 
 // --- typing at full speed
 
@@ -1130,6 +1475,12 @@ async function firefox_part(by_tool) {
   // one example, and every other failure, typed or by Ctrl+Enter.
   const failing = cases.filter((k) => k.firefox && k.status !== 0);
   await run_cases(firefox, [cases.find((k) => k.tool === "gorlin" && k.name === "example"), ...failing.filter((_, i) => i % 2 === 0)]);
+  section("firefox: the places in the editor");
+  await places_in_editor(firefox, {
+    marked_tools: ["kavomi", "kintra", "tulsen_words"],
+    planted: planted_faults().filter((_, i) => i % 5 === 0),
+    looked: ["kavomi"],
+  });
   section("firefox: typing");
   await typing(firefox);
   await jobs_on_kept_cases(firefox);
@@ -1158,6 +1509,14 @@ async function chromium_part(by_tool) {
     await typing(second);
     await explain_looks(second);
     await second.close();
+  })();
+  // The places in the editor in a third, as they wait for frames too.
+  const places = (async () => {
+    const third = await launch("chromium");
+    section("chromium: the places in the editor, the links both ways and the walks");
+    await places_in_editor(third, { planted: planted_faults(), looked: programs });
+    await place_screenshots(third);
+    await third.close();
   })();
   const browser = await launch("chromium");
   await agreement(browser, by_tool);
@@ -1634,6 +1993,7 @@ async function chromium_part(by_tool) {
     await shot.close();
   }
 
+
   section("many jobs: order, two top folders, folders within, markup and DOS names, limits");
   {
     // The zip's entries in reverse order, so that the table's order is the
@@ -1697,6 +2057,7 @@ async function chromium_part(by_tool) {
 
   section("the Explain view: its width, its labels, accessibility, and Save as SVG");
   await looks;
+  await places;
 
   section("accessibility and a phone's width");
   // Every fold open, after a run, the jobs table shown, with a byte view long

@@ -5,8 +5,13 @@
 // one of the record's, so one the tool computed; this module only lays them
 // out, in classes that sisval.css colours.  The figures that hold the tool's result carry it in
 // elements marked data-total, with the full value in data-value, so the
-// page's test can read back what the picture says.  Nothing here knows of
-// the page beyond the width it is given.
+// page's test can read back what the picture says.  A value drawn from the
+// input carries the keys of the record's spans it came from (data-span,
+// "KIND:INDEX" as the file's span lines name them): the page lights its
+// bytes in the input when it is pointed at or focused (those marked
+// x-linked, each named, one stop of Tab a picture) and lights it when the
+// cursor stands on them.  Nothing here knows of the page beyond the width
+// it is given.
 
 const svg_ns = "http://www.w3.org/2000/svg";
 const line_height = 20;
@@ -47,7 +52,7 @@ function picture(width, height, ...children) {
     width: outer_width,
     height: outer_height,
     viewBox: `0 0 ${outer_width} ${outer_height}`,
-    role: "img",
+    role: "group",
   });
   const inside = node("g", { transform: `translate(${pad} ${pad / 2})` });
   inside.append(...children);
@@ -55,7 +60,78 @@ function picture(width, height, ...children) {
   return svg;
 }
 
+// The keys of `spans` that the record has spans of.
+const known_spans = (r, spans) =>
+  spans.filter((key) => {
+    const [kind, index] = key.split(":");
+    return r.spans?.[kind]?.[Number(index)] !== undefined;
+  });
+
+// Marks `element` as drawn from the input bytes of `spans`, named `name`:
+// one of the picture's values that a user points at, focuses and picks.
+// Without a span of the record it is left as it is.
+function linked(r, element, spans, name) {
+  const keys = known_spans(r, spans);
+  if (keys.length === 0) return element;
+  element.setAttribute("data-span", keys.join(" "));
+  element.setAttribute("role", "button");
+  element.setAttribute("aria-label", name);
+  element.classList.add("x-linked");
+  return element;
+}
+
+// Marks `element` as made of the input bytes of `spans`, lit when the
+// cursor stands on them, but no stop of its own.
+function lit_by(r, element, spans) {
+  const keys = known_spans(r, spans);
+  if (keys.length > 0) element.setAttribute("data-span", keys.join(" "));
+  return element;
+}
+
+// Puts the drawing of `fresh` in place of that of `svg`, which keeps its
+// place and names.
+function redraw(svg, fresh) {
+  for (const name of ["width", "height", "viewBox"]) svg.setAttribute(name, fresh.getAttribute(name));
+  svg.replaceChildren(...fresh.childNodes);
+}
+
 const fits = (text, room) => text.length * char_width <= room;
+const mono_width = 7.9; // of 13 px DejaVu Sans Mono, 0.602 em
+
+// The width of `text` in the picture's face: 13 px, bold for a strong
+// text, 14 px bold for a heading, monospaced for `mono`, as sisval.css
+// sets them, measured by the browser where it can.
+let measure = null;
+function text_width(text, cls, mono) {
+  const heading = cls.includes("x-heading");
+  const bold = heading || cls.includes("x-strong");
+  measure ??= globalThis.OffscreenCanvas === undefined ? false : new OffscreenCanvas(1, 1).getContext("2d");
+  if (!measure) return text.length * (mono ? mono_width : heading ? heading_width : char_width);
+  const face = mono ? 'ui-monospace, "DejaVu Sans Mono", monospace' : "system-ui, sans-serif";
+  measure.font = `${bold ? "700 " : ""}${heading ? 14 : 13}px ${face}`;
+  return measure.measureText(text).width;
+}
+
+// Draws a row of parts from x 0 at the baseline y, on to the next line
+// where one passes `room`; returns the last baseline.  A part is { text,
+// cls }, or an input value { text, spans, name, cls }, drawn in the
+// monospaced face and linked to its bytes.
+function flow(r, g, y, parts, room, step = 18) {
+  let x = 0;
+  const space = text_width(" ", "", false);
+  for (const part of parts) {
+    const mono = part.spans !== undefined;
+    const width = text_width(part.text, part.cls ?? "", mono);
+    if (x > 0 && x + width > room) {
+      x = 0;
+      y += step;
+    }
+    const text = label(x, y, part.text, `${mono ? "x-mono " : ""}${part.cls ?? ""}`.trim());
+    g.append(mono ? linked(r, text, part.spans, part.name) : text);
+    x += width + space;
+  }
+  return y;
+}
 // The text cut to `room` pixels, with an ellipsis when cut.
 function cut_to(text, room) {
   const most = Math.max(1, Math.floor(room / char_width));
@@ -101,6 +177,17 @@ const date_line = (date) => date.map(minus).join(" ");
 const date_words = ([year, month, day]) =>
   month >= 1 && month <= 12 && day >= 1 ? `${day} ${month_names[month - 1]} ${minus(year)}` : date_line([year, month, day]);
 const same_date = (a, b) => a.every((v, i) => v === b[i]);
+const date_spans = ["date:1", "date:2", "date:3"];
+// The line of brisel.sis, each value linked to its field.
+const brisel_input = (r) => [
+  { text: "brisel.sis:", cls: "x-heading" },
+  ...["year", "month", "day"].map((what, k) => ({
+    text: minus(r.date[k]),
+    cls: "x-heading",
+    spans: [date_spans[k]],
+    name: `the ${what} read, ${minus(r.date[k])}`,
+  })),
+];
 
 // One month as a grid of weeks from Sunday, with the counted day outlined
 // and the Sunday filled, and the days between them shaded.
@@ -124,6 +211,7 @@ function month_grid(cal, r) {
     const box = node("rect", { x: cx + 1, y: cy + 1, width: cell - 2, height: cell - 2, rx: 3, class: cls });
     const what = is_sunday ? ", the Sunday" : is_given ? ", the date counted" : "";
     tooltip(box, `${k} ${month}: day ${minus(count)}${what}`);
+    if (is_given) lit_by(r, box, date_spans);
     g.append(box, label(cx + cell / 2, cy + 22, String(k), is_sunday ? "x-middle x-on-sunday" : "x-middle"));
   }
   const weeks = Math.ceil((cal.weekday + cal.days) / 7);
@@ -141,7 +229,7 @@ function brisel_pictures(r, width) {
   }
   const steps = [];
   const counted_other = !same_date(r.counted, r.date);
-  steps.push([`brisel.sis: ${date_line(r.date)}`, ""]);
+  steps.push(["", ""]);
   steps.push([`day ${minus(r.count)}`, counted_other ? `counted from 31 December 1899: ${date_words(r.counted)}` : "counted from 31 December 1899"]);
   const lowered =
     r.remainder === 0
@@ -155,7 +243,8 @@ function brisel_pictures(r, width) {
   const words_at = Math.max(110, ...steps.slice(1).map(([head]) => head.length * char_width + 16));
   for (const [i, [head, words]] of steps.entries()) {
     y += line_height;
-    g.append(label(0, y, head, i === 0 ? "x-heading" : "x-strong"));
+    if (i === 0) y = flow(r, g, y, brisel_input(r), width);
+    else g.append(label(0, y, head, "x-strong"));
     if (words !== "" && fits(words, width - words_at)) {
       g.append(label(words_at, y, words, "x-muted"));
     } else if (words !== "") {
@@ -201,32 +290,43 @@ function brisel_pictures(r, width) {
 
 // --- gorlin: the counts of row draws as bars, the range shaded
 
-function gorlin_pictures(r, width) {
-  const notes = [];
-  if (!r.computed) {
-    notes.push(
-      `gorlin read ${r.draws} draws among ${r.outcomes} outcomes and the hit counts ${r.hits_from} to ${r.hits_to}: ` +
-        "its table has rows 0 to 9 and columns 0 to 10 only, and these would reach past them, so it stopped before building it.",
-    );
-    return { figures: [], notes };
-  }
-  const row = r.draws >= 0 ? r.rows[r.draws] : null;
-  const wrapped = r.draws >= 0 ? r.wrapped[r.draws] : null;
-  const range = r.hits_from <= r.hits_to;
-  // The columns drawn: 0 to draws, and on to the range's end when it goes
-  // further (those hold 0).
-  const last = row === null ? -1 : Math.max(r.draws, range ? r.hits_to : 0);
+// The values of gorlin.sis, each linked to its field.
+const gorlin_input = (r) => {
+  const value = (n, k, what) => ({ text: minus(n), spans: [`input:${k}`], name: `${what} read, ${minus(n)}`, cls: "x-strong" });
+  return [
+    { text: "gorlin.sis:", cls: "x-strong" },
+    value(r.draws, 1, "the draws"),
+    { text: "draws among" },
+    value(r.outcomes, 2, "the outcomes"),
+    { text: "outcomes, hits" },
+    value(r.hits_from, 3, "the first hit count of the range"),
+    { text: "to" },
+    value(r.hits_to, 4, "the last hit count of the range"),
+  ];
+};
+
+// The picture of row `at` of gorlin's table, a step of the walk to row
+// draws, the row the sums read: its counts as bars, and for row draws the
+// range shaded and the sums.
+function gorlin_drawing(r, width, at) {
+  const used = at === r.draws;
+  const row = at >= 0 ? r.rows[at] : null;
+  const wrapped = at >= 0 ? r.wrapped[at] : null;
+  const range = used && r.hits_from <= r.hits_to;
+  // The columns drawn: 0 to the row's draws, and for the row used on to
+  // the range's end when it goes further (those hold 0).
+  const last = row === null ? -1 : Math.max(at, range ? r.hits_to : 0);
   const shown = row === null ? [] : row.slice(0, last + 1);
   const g = node("g");
-  let y = paragraph(
-    g,
-    0,
-    line_height,
-    row === null ? "No row: draws is below 0" : `Row ${r.draws}: sequences of ${r.draws} draws by hits`,
-    width,
-    "x-heading",
-  );
-  if (row !== null && r.draws >= 1) y = paragraph(g, 0, y + 18, `each row from the one above with the factor ${minus(r.factor)}`, width, "x-muted");
+  let y = flow(r, g, line_height, gorlin_input(r), width) + 8;
+  const heading =
+    row === null
+      ? "No row: draws is below 0"
+      : used
+        ? `Row ${at}: sequences of ${at} draws by hits`
+        : `Row ${at} of ${r.draws}: sequences of ${at} draws by hits`;
+  y = paragraph(g, 0, y + line_height, heading, width, "x-heading");
+  if (row !== null && at >= 1) y = paragraph(g, 0, y + 18, `each row from the one above with the factor ${minus(r.factor)}`, width, "x-muted");
   y += 12;
   const label_room = 64;
   const value_room = Math.min(170, Math.max(96, width * 0.32));
@@ -239,8 +339,8 @@ function gorlin_pictures(r, width) {
   const top = y;
   for (const [j, value] of shown.entries()) {
     const in_range = range && j >= r.hits_from && j <= r.hits_to;
-    if (in_range) g.append(node("rect", { x: 0, y, width, height: bar_height, class: "x-range" }));
-    g.append(label(4, y + 16, `${j} ${j === 1 ? "hit" : "hits"}`, j > r.draws ? "x-muted" : ""));
+    if (in_range) g.append(lit_by(r, node("rect", { x: 0, y, width, height: bar_height, class: "x-range" }), ["input:3", "input:4"]));
+    g.append(label(4, y + 16, `${j} ${j === 1 ? "hit" : "hits"}`, j > at ? "x-muted" : ""));
     const length = Math.abs(value) * scale;
     const bar = node("rect", {
       x: value >= 0 ? zero : zero - length,
@@ -257,6 +357,15 @@ function gorlin_pictures(r, width) {
   }
   if (shown.length > 0) g.append(node("path", { d: `M ${zero} ${top} V ${y}`, class: "x-axis" }));
   y += 8;
+  if (used || row === null) y = gorlin_sums(r, g, y, width);
+  y += 8;
+  return picture(width, y, g);
+}
+
+// The numerator and the denominator from the baseline after y; returns the
+// last baseline.
+function gorlin_sums(r, g, y, width) {
+  const range = r.hits_from <= r.hits_to;
   const sum_line = (name, words, sum) => {
     y += line_height;
     g.append(label(0, y, words, "x-strong"));
@@ -274,11 +383,48 @@ function gorlin_pictures(r, width) {
       ? `numerator, the shaded ${r.hits_from}`
       : `numerator, shaded ${r.hits_from} to ${r.hits_to}`;
   sum_line("numerator", range_words, r.range_sum);
-  sum_line("denominator", row === null ? "denominator, no row" : `denominator, 0 to ${r.draws}`, r.row_sum);
-  y += 8;
-  const svg = picture(width, y, g);
-  const sentence = r.sentence;
-  return { figures: [{ name: "bars", title: "The counts of the row, the range shaded", svg, sentence }], notes };
+  sum_line("denominator", r.draws < 0 ? "denominator, no row" : `denominator, 0 to ${r.draws}`, r.row_sum);
+  return y;
+}
+
+// Step `at` of the walk over gorlin's rows, in words.
+function gorlin_step(r, at) {
+  const counts = (i) => r.rows[i].slice(0, i + 1);
+  const listed = (i) => counts(i).map((value, j) => `${minus(value)}${r.wrapped[i][j] ? " (wrapped)" : ""}`);
+  const list = (items) => (items.length === 1 ? items[0] : `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`);
+  const row =
+    at === 0
+      ? "Row 0: no draws, so one sequence, with 0 hits: 1."
+      : `Row ${at}, from row ${at - 1} (${counts(at - 1).map(minus).join(", ")}): each count is the one above times the factor ${minus(r.factor)}, ` +
+        `plus the one above and to its left, which gives the counts of 0 to ${at} hits: ${list(listed(at))}.`;
+  if (at < r.draws) return row;
+  const sums = r.hits_from <= r.hits_to ? `the numerator adds those of ${r.hits_from} to ${r.hits_to} hits, ${minus(r.range_sum.value)}` : "the range is empty, so the numerator is 0";
+  return `${row} It is the row of ${r.draws} draws: ${sums}, and the denominator every count of it, ${minus(r.row_sum.value)}.`;
+}
+
+function gorlin_pictures(r, width) {
+  const notes = [];
+  if (!r.computed) {
+    notes.push(
+      `gorlin read ${r.draws} draws among ${r.outcomes} outcomes and the hit counts ${r.hits_from} to ${r.hits_to}: ` +
+        "its table has rows 0 to 9 and columns 0 to 10 only, and these would reach past them, so it stopped before building it.",
+    );
+    return { figures: [], notes };
+  }
+  const svg = gorlin_drawing(r, width, r.draws);
+  const figure = { name: "bars", title: "The counts of the row, the range shaded", svg, sentence: r.sentence };
+  if (r.draws >= 1) {
+    figure.steps = {
+      title: `The table row by row, to row ${r.draws}`,
+      what: "Row",
+      count: r.draws + 1,
+      start: r.draws,
+      mark: (at) => `row ${at} of ${r.draws}`,
+      say: (at) => gorlin_step(r, at),
+      show: (at) => redraw(svg, gorlin_drawing(r, width, at)),
+    };
+  }
+  return { figures: [figure], notes };
 }
 
 // --- kavomi: the text's bytes and classes, and the cuts of its words
@@ -288,6 +434,25 @@ function byte_face(byte) {
   if (byte === 0x20) return "\u00b7";
   if (byte < 0x20 || (byte >= 0x7f && byte <= 0xa0)) return byte.toString(16).toUpperCase().padStart(2, "0");
   return String.fromCharCode(byte);
+}
+
+// The six patterns and their costs from the baseline y on, as many a line
+// as fit, each cost linked to its field; returns the last baseline.
+function kavomi_legend(r, g, y, width) {
+  const gap = 3 * mono_width;
+  let x = 0;
+  for (const [i, p] of r.patterns.slice(1).entries()) {
+    const text = `${i + 1}: ${p.shape} ${minus(p.cost)}`;
+    const item_width = text.length * mono_width;
+    if (x > 0 && x + item_width > width) {
+      x = 0;
+      y += 18;
+    }
+    const name = `the cost of pattern ${i + 1}, ${p.shape}, read as ${minus(p.cost)}`;
+    g.append(linked(r, label(x, y, text, "x-mono"), [`cost:${i + 1}`], name));
+    x += item_width + gap;
+  }
+  return y;
 }
 
 function kavomi_pictures(r, width) {
@@ -302,14 +467,24 @@ function kavomi_pictures(r, width) {
   // The patterns and their costs, as stored, three a line where six do not
   // fit.
   g.append(label(0, 16, "The six patterns and their costs:", "x-strong"));
-  const legend = r.patterns.slice(1).map((p, i) => `${i + 1}: ${p.shape} ${minus(p.cost)}`);
-  const legend_lines = fits(legend.join("   "), width) ? [legend] : [legend.slice(0, 3), legend.slice(3)];
-  for (const [i, items] of legend_lines.entries()) g.append(label(0, 36 + i * 18, cut_to(items.join("   "), width), "x-mono"));
-  const legend_height = 36 + (legend_lines.length - 1) * 18 + 12;
+  const legend_end = kavomi_legend(r, g, 36, width);
+  const legend_height = legend_end + 12;
   const cell_x = (k) => ((k - 1) % per_row) * cell;
   const row_y = (k) => legend_height + Math.floor((k - 1) / per_row) * row_height;
   const word_of = new Map();
   for (const w of r.words) for (let k = w.first; k <= w.last; k++) word_of.set(k, w);
+  // Each word's cells in a group of their own, linked to its bytes.
+  const groups = new Map();
+  const group_of = (w) => {
+    if (!groups.has(w)) {
+      const number = r.words.indexOf(w) + 1;
+      const text = String.fromCharCode(...r.bytes.slice(w.first - 1, w.last));
+      const state = { cut: "cut", cannot: "which cannot be cut", unreached: "never reached" }[w.state];
+      groups.set(w, linked(r, node("g"), [`word:${number}`], `word ${number}, "${cut_to(text, 40 * char_width)}", ${state}`));
+      g.append(groups.get(w));
+    }
+    return groups.get(w);
+  };
   // The cells, then a row's bytes and classes each as one text whose
   // glyphs stand at the cells' centres: thousands of small texts are slow
   // to draw and to check.
@@ -319,7 +494,7 @@ function kavomi_pictures(r, width) {
     const y = row_y(k) + band + 6;
     const w = word_of.get(k);
     const state = w === undefined ? "x-cell x-other" : w.state === "cannot" ? "x-cell x-cannot" : w.state === "unreached" ? "x-cell x-unreached" : "x-cell";
-    g.append(node("rect", { x, y, width: cell, height: 36, class: state }));
+    (w === undefined ? g : group_of(w)).append(node("rect", { x, y, width: cell, height: 36, class: state }));
     if (!row_texts.has(y)) row_texts.set(y, { face_xs: [], faces: "", class_xs: [], classes: "" });
     const row = row_texts.get(y);
     const face = byte_face(r.bytes[k - 1]);
@@ -400,9 +575,54 @@ function kavomi_pictures(r, width) {
     y = key_y;
   }
   y += 10;
+  // The walk's place: a bar at the point after the first k bytes.
+  const marker = node("path", { class: "x-step" });
+  g.append(marker);
+  const show = (k) => {
+    const byte = Math.max(1, k);
+    const x = k === 0 ? cell_x(1) : cell_x(k) + cell;
+    const top = row_y(byte) + band;
+    marker.setAttribute("d", `M ${x} ${top} V ${top + 48}`);
+  };
   const svg = picture(width, y, g);
-  const sentence = r.sentence;
-  return { figures: [{ name: "cuts", title: "The cuts of the words", svg, sentence }], notes };
+  const figure = { name: "cuts", title: "The cuts of the words", svg, sentence: r.sentence };
+  if (n > 0) {
+    figure.steps = {
+      title: "The text position by position",
+      what: "Position",
+      count: n + 1,
+      start: n,
+      mark: (k) => `position ${k} of ${n}`,
+      say: (k) => kavomi_step(r, k),
+      show,
+    };
+  }
+  return { figures: [figure], notes };
+}
+
+// Step k of the walk over kavomi's positions, in words: the point after
+// the first k bytes, and the cheapest and dearest totals found for them.
+function kavomi_step(r, k) {
+  const at = r.positions[k];
+  const after = k === 0 ? "the start of the text" : `after byte ${k}, ${JSON.stringify(byte_face(r.bytes[k - 1]))}`;
+  const word = r.words.find((w) => k >= w.first - 1 && k <= w.last);
+  const inside =
+    word === undefined || word.state === "unreached"
+      ? ""
+      : k === word.first - 1
+        ? `, where a word begins`
+        : k === word.last
+          ? `, where a word ends`
+          : `, inside a word`;
+  const totals =
+    k === 0
+      ? `nothing is cut yet, the cheapest total ${at.min} and the dearest ${at.max}`
+      : at.reached
+        ? `the first ${k} bytes can be cut, the cheapest cut so far costs ${at.min} and the dearest ${at.max}, kept modulo 65536`
+        : `no cut of the first ${k} bytes ends here`;
+  const held = `kavomi.val holds ${minus(r.result)}`;
+  const end = k < r.length ? "" : at.reached ? `: ${held}, the dearest less the cheapest` : `: the text has no cut, so ${held}`;
+  return `Position ${k}, ${after}${inside}: ${totals}${end}.`;
 }
 
 // --- kintra: the lines of the listing with their heads and records, and
@@ -450,7 +670,6 @@ function outline(members, root, records) {
 // Draws a row of parts, { text, cls, chip }, from x at the baseline y, in
 // the monospaced face, whose width is known, a chip on a box of its own;
 // what passes `right` is left out.
-const mono_width = 7.9; // of 13 px DejaVu Sans Mono, 0.602 em
 // A part may carry a `short` text, drawn where the whole one does not fit.
 function draw_parts(g, parts, x, y, right) {
   for (const part of parts) {
@@ -473,9 +692,12 @@ function draw_parts(g, parts, x, y, right) {
   return x;
 }
 
-// Draws outline rows from y on, each record's parts from `face`; returns
-// the new y and the baseline of each row at depth 0.
-function draw_outline(g, rows, records, y, width, face) {
+// Draws outline rows of the records of `r` from y on, each record's parts
+// from `face`, linked to its bytes, and named as of `group` (data-group)
+// when one is given; returns the new y and the baseline of each row at
+// depth 0.
+function draw_outline(r, g, rows, y, width, face, group = null) {
+  const records = r.records;
   const indent = 14;
   const deepest = Math.max(2, Math.min(10, Math.floor((width - 240) / indent)));
   const last_at_depth = [];
@@ -493,9 +715,11 @@ function draw_outline(g, rows, records, y, width, face) {
     last_at_depth.length = depth + 1;
     const { parts, tip } = face(records[row.index]);
     const deep = row.depth > deepest ? [{ text: `level ${row.depth}:`, cls: "x-muted" }] : [];
-    const drawn = node("g");
+    const drawn = node("g", { "data-group": group });
+    // A band under the row, shaded while a step of the walk marks it.
+    if (group !== null) drawn.append(node("rect", { x: x - 4, y: y - 15, width: width - x + 4, height: 20, class: "x-band" }));
     draw_parts(drawn, [...deep, ...parts], x, y, width);
-    g.append(tooltip(drawn, tip));
+    g.append(linked(r, tooltip(drawn, tip), [`record:${row.index}`], tip));
   }
   return { y, tops };
 }
@@ -510,12 +734,27 @@ const record_tip = (rec) =>
   `, owner ${rec.owner}` +
   (rec.head === undefined ? "" : rec.head > 1 ? `, head record ${rec.head}` : ", no head");
 
+// The count of kintra.sis, linked to its field, on the first line of a
+// picture; returns its baseline.
+const kintra_count = (r, g, width) =>
+  flow(
+    r,
+    g,
+    line_height,
+    [
+      { text: "kintra.sis:", cls: "x-strong" },
+      { text: minus(r.count), spans: ["count:1"], name: `the count read, ${minus(r.count)}`, cls: "x-strong" },
+      { text: r.count === 1 ? "record" : "records", cls: "x-muted" },
+    ],
+    width,
+  );
+
 function kintra_forest_figure(r, members, title, name, width, say) {
   const g = node("g");
   const head_line = new Map();
   for (const rec of r.records) if (rec !== undefined && rec.head > 1) head_line.set(rec.head, rec.line);
   const rows = outline(members, null, r.records);
-  const { y } = draw_outline(g, rows, r.records, 0, width, (rec) => {
+  const { y } = draw_outline(r, g, rows, kintra_count(r, g, width), width, (rec) => {
     const parts = record_parts(rec);
     if (head_line.has(rec.index)) parts.push({ text: `head on line ${head_line.get(rec.index)}`, cls: "x-head" });
     if (rec.index >= 2 && rec.found === 0) parts.push({ text: `parent ${minus(rec.parent)} not found`, cls: "x-alert" });
@@ -584,7 +823,7 @@ function kintra_pictures(r, width) {
       const groups = groups_of.get(number) ?? new Map();
       for (const [head, members] of [...groups.entries()].sort((a, b) => a[0] - b[0])) {
         const rows = outline(members, head, r.records);
-        const drawn = draw_outline(g, rows, r.records, y, w, (rec) => {
+        const drawn = draw_outline(r, g, rows, y, w, (rec) => {
           if (rec.index === head) {
             return head === 1
               ? { parts: [...record_parts(rec, "x-strong"), { text: "no head: led here", cls: "x-head" }], tip: `record 1: the records without a head lead to it, and its owner ${rec.owner} owns a head` }
@@ -595,7 +834,7 @@ function kintra_pictures(r, width) {
             parts: listed ? record_parts(rec, "x-listed", "x-code-chip") : [...record_parts(rec, "x-muted"), { text: "the line's own", short: "own", cls: "x-muted" }],
             tip: record_tip(rec),
           };
-        });
+        }, `${number}:${head}`);
         y = drawn.y;
         last_top = drawn.tops.at(-1) ?? last_top;
         for (const top of drawn.tops) g.append(node("path", { d: `M 2 ${top - 5} H 6`, class: "x-edge" }));
@@ -612,7 +851,7 @@ function kintra_pictures(r, width) {
     rows += 1 + [...(groups_of.get(shown_end)?.values() ?? [])].reduce((sum, m) => sum + m.length + 1, 0);
   }
   const g = node("g");
-  let y = line_height;
+  let y = kintra_count(r, g, width) + line_height;
   g.append(label(0, y, "kintra.val:", "x-strong"));
   g.append(total(90, y, String(r.heads), "heads"));
   g.append(label(130, y, cut_to(r.heads === 1 ? "owner of heads" : "owners of heads", width - 130), "x-muted"));
@@ -620,8 +859,10 @@ function kintra_pictures(r, width) {
   y = draw_lines(g, y, 1, shown_end, width);
   y += 12;
   const rest = records.filter((rec) => rec.line === 0).map((rec) => rec.index);
-  const sentence = r.sentence;
-  const figures = [{ name: "lines", title: "The lines, their heads and the records under them", svg: picture(width, y, g), sentence }];
+  const svg = picture(width, y, g);
+  const figure = { name: "lines", title: "The lines, their heads and the records under them", svg, sentence: r.sentence };
+  if (r.line_heads.length >= 2) figure.steps = kintra_walk(r, svg);
+  const figures = [figure];
   const folded = [];
   if (shown_end < r.lines.length) {
     const later = r.lines.length - shown_end;
@@ -656,6 +897,46 @@ function kintra_pictures(r, width) {
   return { figures, notes, folded };
 }
 
+// The walk over kintra's lines head by head, in the order of the entry's
+// head lines: each step marks the rows of its head's group in `svg`
+// (data-group "LINE:HEAD"), where their line is drawn.
+function kintra_walk(r, svg) {
+  const steps = r.line_heads;
+  let marked = [];
+  const show = (j) => {
+    for (const element of marked) element.classList.remove("x-step");
+    const { line, head } = steps[j];
+    marked = [...svg.querySelectorAll(`[data-group="${line}:${head}"]`)];
+    for (const element of marked) element.classList.add("x-step");
+  };
+  return {
+    title: "The lines of kintra.val head by head",
+    what: "Head",
+    count: steps.length,
+    start: 0,
+    mark: (j) => `head ${j + 1} of ${steps.length}`,
+    say: (j) => kintra_step(r, steps[j]),
+    show,
+  };
+}
+
+// A step of the walk over kintra's heads, in words.
+function kintra_step(r, { line, head, count, codes }) {
+  const listed = r.lines[line];
+  const text = [listed.owner, ...listed.codes].map(minus).join(" ");
+  const rec = r.records[head];
+  const who =
+    head === 1
+      ? `the records without a head, led to record 1 (owner ${minus(rec.owner)}): ${plural(count, "record")} stand on it`
+      : `head record ${head} (id ${minus(rec.id)}, owner ${minus(rec.owner)}), with ${plural(count, "record")} under it`;
+  const list = codes.map(minus);
+  const given =
+    list.length === 0
+      ? `their owners are the line's own, ${minus(listed.owner)}, and give it no code`
+      : `their owners give it ${list.length === 1 ? list[0] : `${list.slice(0, -1).join(", ")} and ${list.at(-1)}`}`;
+  return `Line ${line + 1} of kintra.val, "${text}": ${who}; ${given}.`;
+}
+
 // --- tulsen: the two sets and the result, element by element
 
 const operation_words = {
@@ -669,8 +950,10 @@ function operator_words(op) {
   return `none: the byte after the first set is ${face} (${op.byte}), which names no operation, so the result is empty`;
 }
 
-// A table of rows (element, first, second, result) with a header.
-function set_table(width, rows, op, cell_face, result_text) {
+// A table of rows (element, first, second, result) with a header; each
+// row's element is linked to where it stands in the sets (its spans,
+// first and second), and the header's names to the sets and the operator.
+function set_table(r, width, rows, op, cell_face, result_text) {
   const g = node("g");
   const column = Math.min(64, Math.floor((width - 90) / 3));
   const word_room = width - 3 * column;
@@ -678,10 +961,13 @@ function set_table(width, rows, op, cell_face, result_text) {
   y += line_height + 4;
   const heads = ["first", "second", "result"];
   g.append(label(0, y, "element", "x-muted"));
-  for (const [i, h] of heads.entries()) g.append(label(word_room + i * column + column / 2, y, h, "x-muted x-middle"));
+  for (const [i, h] of heads.entries()) {
+    const head = label(word_room + i * column + column / 2, y, h, "x-muted x-middle");
+    g.append(i < 2 ? linked(r, head, [`set:${i + 1}`], `the ${h} set read`) : head);
+  }
   // The operator between the operands' columns, "=" before the result's.
   const sign = op.operation === "none" ? "?" : operation_words[op.operation][0].replace("-", "\u2212");
-  g.append(label(word_room + column, y, sign, "x-strong x-middle"));
+  g.append(linked(r, label(word_room + column, y, sign, "x-strong x-middle"), ["operator:1"], `the operator read: ${operator_words(op)}`));
   g.append(label(word_room + 2 * column, y, "=", "x-strong x-middle"));
   y += 6;
   g.append(node("path", { d: `M 0 ${y} H ${word_room + 3 * column}`, class: "x-axis" }));
@@ -689,11 +975,11 @@ function set_table(width, rows, op, cell_face, result_text) {
     y += line_height + 2;
     const face = row.word === "" ? "(the empty word)" : row.word;
     const cls = row.word === "" ? "x-muted" : "x-mono";
-    g.append(tooltip(label(0, y, cut_to(face, word_room - 8), cls), face));
+    g.append(linked(r, tooltip(label(0, y, cut_to(face, word_room - 8), cls), face), [...row.spans.first, ...row.spans.second], row.name));
     for (const [i, key] of heads.entries()) {
       const value = row[key];
       if (key === "result") g.append(node("rect", { x: word_room + i * column + 4, y: y - 15, width: column - 8, height: 20, rx: 3, class: value ? "x-in-result" : "x-out-result" }));
-      g.append(label(word_room + i * column + column / 2, y, cell_face(value), "x-middle"));
+      g.append(lit_by(r, label(word_room + i * column + column / 2, y, cell_face(value), "x-middle"), row.spans[key] ?? []));
     }
   }
   if (rows.length === 0) {
@@ -710,15 +996,21 @@ function set_table(width, rows, op, cell_face, result_text) {
 
 function tulsen_letters_pictures(r, width) {
   const letters = [...new Set([...r.first, ...r.second, ...(r.result ?? "")])].sort();
+  // Letter K of a set's members stands first where its span K says.
+  const spans_in = (set, c) => (set.includes(c) ? [`${set === r.first ? "first" : "second"}:${set.indexOf(c) + 1}`] : []);
+  const in_words = (c) =>
+    [r.first.includes(c) ? "the first set" : "", r.second.includes(c) ? "the second" : ""].filter(Boolean).join(" and ");
   const rows = letters.map((c) => ({
     word: c,
     first: r.first.includes(c),
     second: r.second.includes(c),
     result: (r.result ?? "").includes(c),
+    spans: { first: spans_in(r.first, c), second: spans_in(r.second, c) },
+    name: `the letter ${c}, where it first stands in ${in_words(c)}`,
   }));
   const set_text = (letters_) => `{${[...letters_].join(",")}}`;
   const result_text = set_text(r.result);
-  const svg = set_table(width, rows, r.operator, (v) => (v ? "\u2713" : ""), result_text);
+  const svg = set_table(r, width, rows, r.operator, (v) => (v ? "\u2713" : ""), result_text);
   const sentence = r.sentence;
   return { figures: [{ name: "sets", title: "The two sets and the result, letter by letter", svg, sentence }], notes: [] };
 }
@@ -733,9 +1025,19 @@ function tulsen_words_pictures(r, width) {
         "and stopped at their union, which would hold more than the 50 elements of its table.",
     );
   }
-  const rows = r.rows.map((row) => ({ ...row, result: r.computed ? row.result : 0 }));
+  // The elements of a set in the order of the rows, a word's copies
+  // together: its spans K are those of the rows' words in turn.
+  const taken = { first: 0, second: 0 };
+  const spans_of_row = (row, key) => Array.from({ length: row[key] }, () => `${key}:${++taken[key]}`);
+  const rows = r.rows.map((row) => {
+    const spans = { first: spans_of_row(row, "first"), second: spans_of_row(row, "second") };
+    const face = row.word === "" ? "the empty word" : `the word "${cut_to(row.word, 40 * char_width)}"`;
+    const times = [row.first > 0 ? `${row.first} in the first set` : "", row.second > 0 ? `${row.second} in the second` : ""];
+    const name = `${face}, ${times.filter(Boolean).join(" and ")}`;
+    return { ...row, result: r.computed ? row.result : 0, spans, name };
+  });
   const result_text = r.computed ? set_text("result") : "";
-  const svg = set_table(width, rows, r.operator, (v) => (v === 0 ? "" : String(v)), r.computed ? result_text : null);
+  const svg = set_table(r, width, rows, r.operator, (v) => (v === 0 ? "" : String(v)), r.computed ? result_text : null);
   const sentence = r.sentence;
   return { figures: [{ name: "sets", title: "The two sets and the result, word by word", svg, sentence }], notes };
 }

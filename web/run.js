@@ -10,7 +10,34 @@ import {
   OpenFile,
   ConsoleStdout,
   PreopenDirectory,
+  wasi as wasi_defs,
 } from "@bjorn3/browser_wasi_shim";
+
+const { ERRNO_BADF } = wasi_defs;
+
+// `bytes` made `length` long: a view of its own buffer when that has room,
+// or of a new one twice as long.
+function lengthened(bytes, length) {
+  if (bytes.byteOffset === 0 && length <= bytes.buffer.byteLength) {
+    return new Uint8Array(bytes.buffer, 0, length);
+  }
+  const room = new Uint8Array(Math.max(length, 2 * bytes.byteLength, 4096));
+  room.set(bytes);
+  return room.subarray(0, length);
+}
+
+// The shim's OpenFile copies the whole file into a new array at every write
+// that makes it longer, so that the 128-byte blocks of a 78 KB explanation
+// copied some 24 MB.  Here a file grows into room kept behind its bytes:
+// its data stays a view of exactly its length, as the shim reads it.
+OpenFile.prototype.fd_write = function fd_write(data) {
+  if (this.file.readonly) return { ret: ERRNO_BADF, nwritten: 0 };
+  const at = Number(this.file_pos);
+  this.file.data = lengthened(this.file.data, Math.max(at + data.byteLength, this.file.data.byteLength));
+  this.file.data.set(data, at);
+  this.file_pos += BigInt(data.byteLength);
+  return { ret: 0, nwritten: data.byteLength };
+};
 
 // Joins the pieces a stream received into one array.
 function joined(pieces) {

@@ -8,7 +8,7 @@
 import { programs, statuses, jobs_worker } from "sisval:data";
 import { inflateSync } from "fflate";
 import { run_program } from "./run.js";
-import { bytes_text, byte_lines, from_base64, hex, text_bytes, shown_name } from "./bytes.js";
+import { bytes_text, byte_lines, from_base64, hex, text_bytes, shown_name, editor_places } from "./bytes.js";
 import * as state from "./state.js";
 import { find_jobs, run_jobs, result_zip, no_finish } from "./jobs.js";
 import { zip_entries } from "./zip.js";
@@ -47,6 +47,10 @@ const model = {
 };
 const program = () => by_name.get(model.program);
 const folder = () => folders.get(task_of(model.program));
+// Whether the run shown is of another program or input than the one on
+// the screen now.
+const is_stale = (shown) =>
+  shown.program !== model.program || shown.version !== folder().version || shown.task !== task_of(model.program);
 // Compiled modules, by program name, and the explain entries' by the same.
 const modules = new Map();
 const explain_modules = new Map();
@@ -58,6 +62,7 @@ const editor = make_editor({
   edited: (text) => typed(text),
   pasting: (size) => pasting(size),
   refused: (chars) => refused(chars),
+  moved: (range) => cursor_moved(range),
 });
 let editor_shows = "";
 
@@ -212,7 +217,7 @@ function draw_result() {
   if (shown === null) return;
   const p = by_name.get(shown.program);
   const { result } = shown;
-  const stale = shown.program !== model.program || shown.version !== folder().version || shown.task !== task_of(model.program);
+  const stale = is_stale(shown);
   $("stale").hidden = !stale;
   box.classList.toggle("is-stale", stale);
   $("error").hidden = result.error === null;
@@ -228,6 +233,7 @@ function draw_result() {
   $("failure-box").hidden = line === "";
   note("failure", line);
   note("failure-meaning", line === "" ? "" : explain_failure(line, result.status));
+  draw_located(shown, failed);
   const output = result.files.get(p.output) ?? null;
   shown.output = output;
   const text = $("output-text");
@@ -245,6 +251,30 @@ function draw_result() {
   else text.removeAttribute("title");
 }
 
+// The located line of a failure, as `sisval explain` prints it after the
+// folder's name, beside the failure line, with a button that shows the
+// field in the input when the editor holds it.
+function draw_located(shown, failed) {
+  const record = shown.explain?.record ?? null;
+  const located = failed && record !== null ? (record.located ?? null) : null;
+  $("located-box").hidden = located === null;
+  note("located", located ?? "");
+  const has_place = located !== null && record.fault !== undefined;
+  $("show-fault").hidden = !has_place;
+  const shown_place = has_place && placed !== null && placed.fault !== null;
+  note(
+    "fault-note",
+    !has_place || shown_place ? "" : `The field lies past the first ${state.largest_preview} bytes, which are all the text shows.`,
+  );
+  $("show-fault").disabled = !shown_place;
+}
+
+function show_fault() {
+  if (placed === null || placed.fault === null || !editor.select(placed.fault)) {
+    note("fault-note", "The text has changed since this run: run it again to find the field.");
+  }
+}
+
 // The Explain view, from the shown run's explanation: where a run that
 // failed stopped and what its code means, then the pictures of what the
 // explanation file holds, each with its sentence and a button to save it.
@@ -257,7 +287,8 @@ function explain_stop(p, shown) {
     record === null || !record.read
       ? `${p.name} stopped while reading ${p.input}, so there is nothing it computed to draw.`
       : `${p.name} read ${p.input} and stopped before it wrote ${p.output}; below is what it read.`;
-  return `${where} ${line} ${explain_failure(line, result.status)}`;
+  const located = record?.located === undefined ? "" : ` Where it stopped: ${record.located}.`;
+  return `${where} ${line} ${explain_failure(line, result.status)}${located}`;
 }
 
 function draw_figure(p, figure) {
@@ -267,6 +298,7 @@ function draw_figure(p, figure) {
   caption.id = `explain-${figure.name}-caption`;
   caption.textContent = figure.sentence;
   figure.svg.setAttribute("aria-labelledby", caption.id);
+  set_stops(figure.svg);
   const scroll = document.createElement("div");
   scroll.className = "picture";
   scroll.tabIndex = 0;
@@ -281,7 +313,7 @@ function draw_figure(p, figure) {
   });
   const actions = document.createElement("p");
   actions.append(save);
-  box.append(scroll, caption, actions);
+  box.append(scroll, ...(figure.steps === undefined ? [] : [step_control(figure)]), caption, actions);
   return box;
 }
 
@@ -316,6 +348,12 @@ function explain_parts(shown, width, every_fold = false) {
     if (ex.record !== null && ex.record.read) {
       const drawn = explanation_pictures(p.name, ex.record, width);
       for (const text of drawn.notes) say(text);
+      if (drawn.figures.length > 0) {
+        say(
+          "A value drawn from the input lights its bytes there when you point at it or focus it " +
+            "(Tab into a picture, then the arrow keys), and Enter selects them; the cursor in the input lights what its bytes became.",
+        );
+      }
       for (const figure of drawn.figures) parts.push(draw_figure(p, figure));
       for (const fold of drawn.folded) {
         const details = document.createElement("details");
@@ -344,6 +382,7 @@ function draw_explain() {
   box.dataset.width = String(explain_width);
   box.dataset.status = String(shown.explain?.result?.status ?? "");
   box.dataset.explains = String(Number(box.dataset.explains) + 1);
+  if (placed !== null) placed.lit = "";
 }
 
 // Runs the program's explain entry on the files the program ran on, and
@@ -388,6 +427,9 @@ function svg_file(figure) {
     const style = getComputedStyle(element);
     for (const name of properties) to[i].setAttribute(name, style.getPropertyValue(name));
     to[i].removeAttribute("class");
+    // What links a value to the page's editor means nothing in a file.
+    for (const name of ["tabindex", "data-span", "data-group"]) to[i].removeAttribute(name);
+    if (to[i].getAttribute("role") === "button") to[i].removeAttribute("role");
   }
   copy.removeAttribute("aria-labelledby");
   const background = document.createElementNS(drawn.namespaceURI, "rect");
@@ -400,6 +442,214 @@ function svg_file(figure) {
   desc.textContent = figure.sentence;
   copy.prepend(title, desc, background);
   return `<?xml version="1.0" encoding="UTF-8"?>\n${new XMLSerializer().serializeToString(copy)}\n`;
+}
+
+// --- places: where the input's bytes stand in the editor, and what the
+// pictures drew of them
+
+// The places of the run shown, while the editor's base is the text it ran
+// on: its input, where its bytes stand in the editor (editor_places, over
+// the bytes the editor shows), the spans of its explanation ({ key,
+// offset, length } by offset, key "KIND:INDEX" as the pictures' data-span
+// names them), the editor's range of its fault, and the keys lit from the
+// cursor; null when there are none.
+let placed = null;
+
+// The editor's base range of the input bytes [offset, offset + length), cut
+// to those the editor shows; null past them.
+function editor_range(offset, length) {
+  const shows = placed.places.length;
+  if (offset > shows) return null;
+  return { from: placed.places.position(offset), to: placed.places.position(Math.min(offset + length, shows)) };
+}
+
+// The run shown has been drawn: the editor takes the text it ran on as the
+// base of its places, and marks the field that stopped it.
+function place_run() {
+  placed = null;
+  const shown = model.shown;
+  const record = shown.explain?.record ?? null;
+  const input = shown.files.get(by_name.get(shown.program).input);
+  if (record === null || input === undefined || is_stale(shown)) {
+    editor.set_base(true);
+    return;
+  }
+  const f = folder();
+  const shows = f.text === null ? Math.min(input.length, state.largest_preview) : input.length;
+  const spans = [];
+  for (const [kind, list] of Object.entries(record.spans)) {
+    for (const [index, span] of list.entries()) if (span !== undefined) spans.push({ key: `${kind}:${index}`, ...span });
+  }
+  spans.sort((a, b) => a.offset - b.offset);
+  placed = {
+    input,
+    places: editor_places(input.subarray(0, shows), f.text !== null && f.line_end === "crlf"),
+    spans,
+    by_key: new Map(spans.map((span) => [span.key, span])),
+    fault: null,
+    lit: "",
+  };
+  editor.set_base();
+  if (record.fault !== undefined) placed.fault = editor_range(record.fault.offset, record.fault.length);
+  editor.mark_fault(placed.fault);
+}
+
+// Bytes as a located line quotes a field: printable ASCII as it is, ' and
+// \ after a \, every other byte as \xHH; cut after `most` bytes.
+function quoted(bytes, most = 40) {
+  let text = "";
+  for (const byte of bytes.subarray(0, most)) {
+    const c = String.fromCharCode(byte);
+    text += c === "'" || c === "\\" ? `\\${c}` : byte >= 0x20 && byte < 0x7f ? c : `\\x${hex(byte)}`;
+  }
+  return `'${text}${bytes.length > most ? "..." : ""}'`;
+}
+
+// Says `text` to a screen reader, in the Explain view's live region.
+const announce = (text) => note("explain-said", text);
+
+// The spans of a drawn value, from its data-span.
+const spans_of = (element) =>
+  (element.dataset.span ?? "")
+    .split(" ")
+    .map((key) => placed.by_key.get(key))
+    .filter((span) => span !== undefined);
+
+// A drawn value pointed at or focused: its bytes are lit in the input, and
+// said when it has the focus.
+function drawn_pointed(element, focused) {
+  if (placed === null) return;
+  const spans = spans_of(element);
+  editor.light(spans.map((span) => editor_range(span.offset, span.length)).filter((range) => range !== null));
+  if (focused && spans.length > 0) {
+    const p = by_name.get(model.shown.program);
+    const bytes = spans.map((span) => quoted(placed.input.subarray(span.offset, span.offset + span.length)));
+    announce(`Lit in ${p.input}: ${bytes.join(", ")}.`);
+  }
+}
+
+// Enter or a click on a drawn value: its bytes are selected in the input.
+function drawn_chosen(element) {
+  if (placed === null) return;
+  const [span] = spans_of(element);
+  const range = span === undefined ? null : editor_range(span.offset, span.length);
+  if (range !== null) editor.select(range);
+}
+
+// The cursor or a selection in the input, in the editor's base positions,
+// or null: the drawn values made of its bytes are lit, and said.
+function cursor_moved(range) {
+  if (placed === null) return;
+  let keys = [];
+  if (range !== null) {
+    const from = placed.places.offset(range.from);
+    const to = placed.places.offset(range.to);
+    // A cursor just after a field stands on it, as after typing it.
+    const hit =
+      from === to
+        ? (span) => span.length > 0 && span.offset <= from && from <= span.offset + span.length
+        : (span) => span.offset < to && from < span.offset + span.length;
+    keys = placed.spans.filter(hit).map((span) => span.key);
+  }
+  const lit = keys.join(" ");
+  if (lit === placed.lit) return;
+  placed.lit = lit;
+  const box = $("explain");
+  for (const element of box.querySelectorAll(".x-lit")) element.classList.remove("x-lit");
+  const names = [];
+  for (const key of keys) {
+    for (const element of box.querySelectorAll(`[data-span~="${key}"]`)) {
+      element.classList.add("x-lit");
+      const name = element.getAttribute("aria-label");
+      if (name !== null && !names.includes(name)) names.push(name);
+    }
+  }
+  if (names.length > 0) {
+    const more = names.length > 3 ? ` and ${names.length - 3} more` : "";
+    announce(`In the picture: ${names.slice(0, 3).join("; ")}${more}.`);
+  }
+}
+
+// The drawn values of a picture are one stop of Tab, the first of them,
+// and the arrow keys move between them (drawn_key): the one last focused
+// keeps the stop.
+function set_stops(svg) {
+  for (const [i, element] of [...svg.querySelectorAll(".x-linked")].entries()) {
+    element.setAttribute("tabindex", i === 0 ? "0" : "-1");
+  }
+}
+
+function drawn_key(event, element) {
+  if (event.key === "Enter" || event.key === " ") {
+    event.preventDefault();
+    drawn_chosen(element);
+    return;
+  }
+  const linked = [...element.ownerSVGElement.querySelectorAll(".x-linked")];
+  const at = linked.indexOf(element);
+  const moves = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0, End: linked.length - 1 };
+  if (!(event.key in moves)) return;
+  event.preventDefault();
+  const next = linked[Math.max(0, Math.min(linked.length - 1, moves[event.key]))];
+  element.setAttribute("tabindex", "-1");
+  next.setAttribute("tabindex", "0");
+  next.focus();
+}
+
+// The control that walks the steps of a figure (figure.steps, as
+// pictures.js gives them): Previous, a slider and Next, and the words of
+// the step shown, which a screen reader says as it changes.
+function step_control(figure) {
+  const { steps, svg } = figure;
+  const box = document.createElement("div");
+  box.className = "explain-steps";
+  box.setAttribute("role", "group");
+  const id = `explain-${figure.name}-steps`;
+  box.setAttribute("aria-labelledby", `${id}-label`);
+  const heading = document.createElement("p");
+  heading.id = `${id}-label`;
+  heading.className = "steps-label";
+  heading.textContent = steps.title;
+  const button = (text) => {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.textContent = text;
+    return b;
+  };
+  const back = button("Previous");
+  const on = button("Next");
+  const slider = document.createElement("input");
+  slider.type = "range";
+  slider.id = `${id}-slider`;
+  slider.min = "0";
+  slider.max = String(steps.count - 1);
+  const slider_label = document.createElement("label");
+  slider_label.htmlFor = slider.id;
+  slider_label.textContent = steps.what;
+  const said = document.createElement("output");
+  said.id = `${id}-said`;
+  said.className = "steps-said";
+  said.setAttribute("aria-live", "polite");
+  svg.setAttribute("aria-describedby", said.id);
+  const go = (at) => {
+    slider.value = String(at);
+    slider.setAttribute("aria-valuetext", steps.mark(at));
+    steps.show(at);
+    set_stops(svg);
+    if (placed !== null) placed.lit = "";
+    said.textContent = `Step ${at + 1} of ${steps.count}: ${steps.say(at)}`;
+    back.disabled = at === 0;
+    on.disabled = at === steps.count - 1;
+  };
+  back.addEventListener("click", () => go(Number(slider.value) - 1));
+  on.addEventListener("click", () => go(Number(slider.value) + 1));
+  slider.addEventListener("input", () => go(Number(slider.value)));
+  const row = document.createElement("p");
+  row.className = "steps-row";
+  row.append(back, slider_label, slider, on);
+  box.append(heading, row, said);
+  go(steps.start);
+  return box;
 }
 
 // --- running
@@ -428,8 +678,12 @@ async function run() {
       } catch (error) {
         result = { status: null, stdout: new Uint8Array(), files: new Map(), error: String(error) };
       }
-      const explained = $("explain-box").open && result.error === null ? await explain(p, files) : null;
+      // A failure is explained whether the view is open or not, for the
+      // place of the field that stopped it.
+      const wanted = $("explain-box").open || result.status !== 0;
+      const explained = wanted && result.error === null ? await explain(p, files) : null;
       model.shown = { program: p.name, task: task_of(p.name), version, earlier: f.earlier, files, result, explain: explained };
+      place_run();
       draw_result();
       draw_explain();
       // For whoever measures the page: how long the last run took, and how
@@ -802,9 +1056,10 @@ async function dropped(event) {
 // the controls for each would take minutes.  Gives back for each the
 // status, the failure line, the output file (Base64, or null), and what
 // the Explain view says: the status it ends with, its words where the run
-// stopped, the values its pictures mark (data-total), the classes of its
-// bars (gorlin's, marked where a count wrapped), and its pictures, each an
-// image with its sentence.
+// stopped and its located line, the values its pictures mark
+// (data-total), the classes of its bars (gorlin's, marked where a count
+// wrapped), its pictures, each named by its sentence, and the keys of the
+// spans its values link; and the explanation file itself.
 async function run_cases(cases) {
   const answers = [];
   for (const { program: name, files: listed } of cases) {
@@ -818,21 +1073,28 @@ async function run_cases(cases) {
     for (const t of box.querySelectorAll("[data-total]")) (totals[t.dataset.total] ??= []).push(t.dataset.value);
     const pictures = [...box.querySelectorAll("figure svg")];
     const output = result.files.get(p.output) ?? null;
+    const explanation = shown.explain.result?.files.get(p.explain.file) ?? null;
     answers.push({
       status: result.status,
       error: result.error,
+      explanation: explanation === null ? null : btoa(bytes_text(explanation)),
       failure: bytes_text(result.stdout).replace(/\r\n$/, ""),
       output: output === null ? null : btoa(bytes_text(output)),
       explain: {
         status: String(shown.explain.result?.status ?? ""),
         stop: [...box.querySelectorAll(".explain-stop")].map((para) => para.textContent).join(" "),
+        located: shown.explain.record?.located ?? null,
         totals,
         pictures: pictures.length,
         bars: [...box.querySelectorAll("rect.x-bar")].map((bar) => bar.getAttribute("class")),
         named: pictures.every((svg) => {
           const caption = box.querySelector(`[id="${svg.getAttribute("aria-labelledby")}"]`);
-          return svg.getAttribute("role") === "img" && caption !== null && caption.textContent.length > 40;
+          return svg.getAttribute("role") === "group" && caption !== null && caption.textContent.length > 40;
         }),
+        // The keys of the spans the pictures link, and those linked
+        // without a name.
+        linked: [...new Set([...box.querySelectorAll("[data-span]")].flatMap((el) => el.dataset.span.split(" ")))],
+        unnamed: [...box.querySelectorAll(".x-linked")].filter((el) => (el.getAttribute("aria-label") ?? "") === "").length,
       },
     });
   }
@@ -841,7 +1103,7 @@ async function run_cases(cases) {
 // The input file's bytes as the page holds them, in Base64.
 const input = () => btoa(bytes_text(folder().bytes));
 
-globalThis.sisval_test = { run_cases, input };
+globalThis.sisval_test = { run_cases, input, marks: () => editor.marks(), cursor: (position) => editor.put_cursor(position) };
 
 // --- wiring
 
@@ -880,6 +1142,7 @@ $("explain-box").addEventListener("toggle", async () => {
   if (!$("explain-box").open || shown === null) return;
   if (shown.explain === null && shown.result.error === null) {
     shown.explain = await explain(by_name.get(shown.program), shown.files);
+    place_run();
   }
   draw_explain();
 });
@@ -889,6 +1152,33 @@ new ResizeObserver(() => {
   if (Math.abs($("explain").clientWidth - explain_width) > 24) draw_explain();
 }).observe($("explain"));
 $("copy").addEventListener("click", copy_link);
+$("show-fault").addEventListener("click", show_fault);
+{
+  const linked = (event) => event.target.closest?.(".x-linked") ?? null;
+  const box = $("explain");
+  box.addEventListener("pointerover", (event) => {
+    const element = linked(event);
+    if (element !== null) drawn_pointed(element, false);
+  });
+  box.addEventListener("pointerout", (event) => {
+    if (linked(event) !== null && event.relatedTarget?.closest?.(".x-linked") !== linked(event)) editor.light([]);
+  });
+  box.addEventListener("focusin", (event) => {
+    const element = linked(event);
+    if (element !== null) drawn_pointed(element, true);
+  });
+  box.addEventListener("focusout", (event) => {
+    if (linked(event) !== null) editor.light([]);
+  });
+  box.addEventListener("click", (event) => {
+    const element = linked(event);
+    if (element !== null) drawn_chosen(element);
+  });
+  box.addEventListener("keydown", (event) => {
+    const element = linked(event);
+    if (element !== null) drawn_key(event, element);
+  });
+}
 $("save").addEventListener("click", () => {
   if (model.shown?.output) save_file(by_name.get(model.shown.program).output, model.shown.output);
 });
