@@ -138,13 +138,15 @@ COVERAGE_HELD := --filter 'runner/' --filter 'taskio/' \
 
 # The counts are read once, into COVERAGE_DATA; then every file's lines and
 # branches with those not run, and the figures of the whole and of the held
-# part, which fails the target when less than 100%.
+# part, which fails the target when less than 100%.  gcovr puts a report in
+# the place of its file, so never --output /dev/null: the figures' reports
+# go to files of the build.
 coverage:
 	@scripts/need-packages $(COVERAGE_NEEDS)
 	cmake --preset coverage
 	cmake --build --preset coverage
 	find build/coverage -name '*.gcda' -delete
-	ctest --preset coverage --parallel $(JOBS) --label-exclude slow
+	ctest --preset coverage --parallel $(JOBS)
 	gcovr --root . --object-directory build/coverage \
 	  --exclude 'tests/' --exclude '.*_test\.cc$$' \
 	  --exclude-throw-branches --exclude-unreachable-branches \
@@ -152,9 +154,9 @@ coverage:
 	$(GCOVR) --txt
 	$(GCOVR) --txt --branches
 	@echo "== make coverage: everything"
-	@$(GCOVR) --print-summary --output /dev/null
+	@$(GCOVR) --print-summary --txt build/coverage/coverage.txt
 	@echo "== make coverage: runner/, taskio/ and the explain entries, held at 100%"
-	@$(GCOVR) $(COVERAGE_HELD) --print-summary --output /dev/null \
+	@$(GCOVR) $(COVERAGE_HELD) --print-summary --txt build/coverage/held.txt \
 	  --fail-under-line 100 --fail-under-branch 100 || { \
 	  echo "make coverage: a line or branch above is neither run nor excluded" \
 	    "(the lists above name it)" >&2; exit 1; }

@@ -347,14 +347,18 @@ TEST_F(Explain, CleanRunsGetTheSentence) {
 }
 
 TEST_F(Explain, AFolderThatCannotBeEntered) {
-  FolderExplainer explainer = find_explained_tool("brisel")->new_worker();
   const std::string missing = scratch_.path() + "/missing";
-  const FolderExplanation said = explainer(missing.c_str());
-  EXPECT_EQ(said.status, status_not_entered);
-  EXPECT_EQ(said.text, missing + ": " + said.failure);
-  EXPECT_EQ(said.failure.rfind("cannot enter the folder: ", 0), 0u);
+  for (const auto& [tool, files] : tools()) {
+    FolderExplainer explainer = find_explained_tool(tool.c_str())->new_worker();
+    const FolderExplanation said = explainer(missing.c_str());
+    EXPECT_EQ(said.status, status_not_entered) << tool;
+    EXPECT_EQ(said.text, missing + ": " + said.failure) << tool;
+    EXPECT_EQ(said.failure.rfind("cannot enter the folder: ", 0), 0u) << tool;
+  }
+  EXPECT_EQ(find_explained_tool("no_such_tool"), nullptr);
   EXPECT_EQ(input_path("jobs/a/", "brisel.sis"), "jobs/a/brisel.sis");
   EXPECT_EQ(input_path("jobs/a", "brisel.sis"), "jobs/a/brisel.sis");
+  EXPECT_EQ(input_path("", "brisel.sis"), "brisel.sis");
 }
 
 // Inputs made from each tool's example and largest input by a few random
@@ -503,6 +507,37 @@ TEST_F(Explain, AReadThatFails) {
     EXPECT_EQ(line_of(file, "fault"), "5 128 " + std::to_string(line) + " " +
                                           std::to_string(column) + " 0")
         << tool;
+  }
+}
+
+// An explanation file that cannot be written: after an input that stops
+// the entry, the entry ends as the program does, the first failure being
+// the run's; after a clean input, it ends by the failed write (101), as a
+// program whose output cannot be written.
+TEST_F(Explain, AFileThatCannotBeWritten) {
+  if (run_in("", {"strace", "-V"}).status != 0) GTEST_SKIP() << "no strace";
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  for (const auto& [tool, files] : tools()) {
+    // No number, and a set cut short: a stop for every tool.
+    for (const std::string& input :
+         {std::string("{a,b"), file_bytes(files.example)}) {
+      const ProgramRun ran = run_in(folder_with(tool, input), {files.program});
+      const std::string dir = folder_with(tool, input);
+      const std::string file = dir + "/" + files.explanation;
+      write_bytes_to(file, "");
+      const ProgramRun explained =
+          run_in(dir, {"strace", "-f", "-o", "/dev/null", "-P", file, "-e",
+                       "inject=write:error=ENOSPC", files.entry});
+      if (ran.status != 0) {
+        EXPECT_EQ(explained.status, ran.status) << tool;
+        EXPECT_EQ(explained.output, ran.output) << tool;
+      } else {
+        EXPECT_EQ(input, file_bytes(files.example)) << tool;
+        EXPECT_EQ(explained.status, 101) << tool;
+        EXPECT_EQ(explained.output.rfind("Runtime error 101 at ", 0), 0u)
+            << explained.output;
+      }
+    }
   }
 }
 

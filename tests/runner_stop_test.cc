@@ -244,6 +244,45 @@ TEST_F(Runner, ASecondSignalEndsTheJobsThatDoNotEnd) {
   EXPECT_EQ(file_bytes(at("zero in/brisel.val")), earlier_output);
 }
 
+// The same for one job alone, waiting in a read of a FIFO: the summary
+// counts it in the singular; and a summary that cannot be written (to
+// /dev/full) leaves the run to end by the signal, saying nothing more.
+TEST_F(Runner, ASecondSignalEndsTheOneJobThatDoesNotEnd) {
+  add_stuck_folders(root);
+  for (const bool full : {false, true}) {
+    const int writer = open(at("fifo in/brisel.sis").c_str(), O_RDWR);
+    const std::vector<std::string> args = {"run",    "-j",      "1",
+                                           "brisel", "fifo in", "never run"};
+    Command c = command(args);
+    if (full) {
+      c.words = {"sh", "-c", "exec \"$@\" > /dev/full", "sh", program};
+      c.words.insert(c.words.end(), args.begin(), args.end());
+    }
+    StartedCommand started = start_command(c);
+    const bool ready = wait_until([&] {
+      const std::vector<std::string> files = open_files(started.pid);
+      return std::count(files.begin(), files.end(), at("fifo in/brisel.sis")) >
+             0;
+    });
+    if (!ready) {
+      give_up(started, c);
+      close(writer);
+    }
+    ASSERT_TRUE(ready) << full;
+    send_and_wait(started.pid, SIGINT);
+    send_and_wait(started.pid, SIGINT);
+    const CommandRun result = finish_command(started, c);
+    close(writer);
+    EXPECT_TRUE(ended_by(result, SIGINT)) << result.wait_status;
+    EXPECT_EQ(result.standard_output,
+              full ? ""
+                   : "brisel: 0 jobs\ninterrupted: 1 job cut short and not "
+                     "logged, 1 folder not run\n");
+    EXPECT_EQ(result.standard_error, "") << full;
+    EXPECT_EQ(file_bytes(at("fifo in/brisel.val")), earlier_output);
+  }
+}
+
 TEST_F(Runner, ResumeLeavesOutWhatTheJoblogHolds) {
   // Names that the joblog escapes, each read back as it was.
   const std::vector<std::string> folders = {"a", "b\tc", "d\\e", "f\ng",
