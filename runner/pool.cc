@@ -253,10 +253,11 @@ bool watch(Pool& pool) {
         pool.options.joblog != nullptr && pool.options.joblog->error() != 0;
     // Asked again every tick: the thread that reads standard input may
     // have gone back to waiting just after the last time.
-    // GCOVR_EXCL_BR_START: which of the three comes first is the threads'
+    // GCOVR_EXCL_BR_START: which comes first, and whether a tick falls
+    // between the second signal and the end, is the threads'
     if (stop_count() > 0 || failed || pool.stopping) pool.stop();
-    // GCOVR_EXCL_BR_STOP
     if (stop_count() > 1 && !hard) {
+      // GCOVR_EXCL_BR_STOP
       hard = true;
       hard_stop = now;
     }

@@ -446,13 +446,20 @@ TEST_F(Runner, ProgressLineOnATerminalCountsTheFailures) {
     ASSERT_GT(pid, 0);
     close(out[1]);
     close(in[0]);
+    std::string shown;
+    char block[4096];
     if (from_input) {
       ASSERT_EQ(write(in[1], list.data(), list.size()),
                 static_cast<ssize_t>(list.size()));
+      // The list is kept open until a tick has drawn the line of all 40,
+      // so that the line drawn while the run goes on is seen too.
+      while (shown.find("40 jobs, ") == std::string::npos) {
+        const ssize_t n = read(terminal, block, sizeof block);
+        if (n <= 0) break;
+        shown.append(block, static_cast<size_t>(n));
+      }
     }
     close(in[1]);
-    std::string shown;
-    char block[4096];
     // The terminal reads EIO once the runner, its last user, has ended.
     for (ssize_t n; (n = read(terminal, block, sizeof block)) > 0;) {
       shown.append(block, static_cast<size_t>(n));
