@@ -17,14 +17,23 @@ namespace {
 
 using RunnerSyscalls = RunnerTest;
 
+// The sanitizers' runtimes read the limit of descriptors and the processors
+// themselves, and stop when they cannot.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 struct SyscallCase {
   const char* what;
   std::vector<std::string> strace;  // strace's options
   std::vector<std::string> args;    // after "run"
   std::string joblog;               // the joblog before
   int status;
-  std::string said;    // in the standard error, "" for nothing
-  std::string logged;  // the joblog after, or "<any>"
+  std::string said;              // in the standard error, "" for nothing
+  std::string logged;            // the joblog after, or "<any>"
+  bool sanitizers_stop = false;  // the runtimes' own calls fail too
 };
 
 TEST_F(RunnerSyscalls, CallsThatFailOrAreInterrupted) {
@@ -101,16 +110,19 @@ TEST_F(RunnerSyscalls, CallsThatFailOrAreInterrupted) {
        "",
        0,
        "",
-       ""},
+       "",
+       true},
       {"no processors to read",
        {"-e", "inject=sched_getaffinity:error=EINVAL"},
        {"brisel", "a", "b"},
        "",
        0,
        "",
-       ""},
+       "",
+       true},
   };
   for (const SyscallCase& c : cases) {
+    if (sanitized && c.sanitizers_stop) continue;
     // There before the run, so that strace finds the file it names.
     write_bytes_to(log, c.joblog);
     std::vector<std::string> words = runner_under_strace(c.strace);
