@@ -189,7 +189,10 @@ void end_job(JobScope& scope, uint64_t number, JobEnd why) {
   const std::lock_guard<std::mutex> hold(scope.lock);
   // A job that ended meanwhile, a window no test can hit on purpose.
   if (!scope.running || scope.number != number) return;  // GCOVR_EXCL_BR_LINE
+  // GCOVR_EXCL_BR_START: a job still running a tick after it was ended,
+  // which the threads' timing decides
   if (scope.ended == JobEnd::none) {
+    // GCOVR_EXCL_BR_STOP
     scope.ended = why;
     disarm_files(scope);
   }

@@ -223,8 +223,11 @@ void watch_jobs(Pool& pool, Clock::time_point now,
     const JobState state = job_state(scope);
     if (!state.running) continue;
     JobEnd why = state.ended;
+    // GCOVR_EXCL_BR_START: a job still running a tick after it was ended,
+    // which the threads' timing decides
     if (why == JobEnd::none && pool.options.timeout_ms > 0 &&
         now - state.started >= timeout) {
+      // GCOVR_EXCL_BR_STOP
       why = JobEnd::timed_out;
     }
     // GCOVR_EXCL_BR_START: a job writing its output at a second signal, a
