@@ -11,7 +11,9 @@
 #   make check-fresh  every step of CI's (.ci/run --here) in a fresh Debian 12
 #                     root, as root
 #   make check-slow   the tests of very large inputs and many folders
-#   make coverage     line and branch coverage of the tools and taskio
+#   make coverage     line and branch coverage of everything but the tests,
+#                     failing below 100% in runner/, taskio/ and the explain
+#                     entries
 #   make install PREFIX=DIR   the programs and their documents under DIR
 #   make uninstall    removes what the last make install put in place
 #   make package      the Debian packages of the programs for amd64, arm64 and
@@ -116,18 +118,48 @@ check-slow: build
 	  END { for (tool in most) printf "%-15s peak memory %d KB\n", tool, most[tool] }' \
 	  $(BUILD)/Testing/Temporary/LastTest.log | sort
 
-# Coverage of the code that ships: everything but the tests.
-GCOVR := gcovr --root . --object-directory build/coverage \
-	--exclude 'tests/' --exclude '.*_test\.cc$$' --exclude-unreachable-branches
+# Coverage of the code that ships: everything but the tests.  Left out are
+# the branches the compiler makes that no source line can take:
+# --exclude-throw-branches those to exception handlers (a throw of the
+# standard library's, such as std::bad_alloc, which no test can cause in
+# the runner's strings and vectors), --exclude-unreachable-branches those
+# on lines with no code of their own (a closing brace, a lone else).
+# gcovr 5.2, Debian 12's, has no --exclude-noncode-lines; the second does
+# its work for branches.  A line no test can run carries GCOVR_EXCL_LINE,
+# or sits between GCOVR_EXCL_START and GCOVR_EXCL_STOP, with the reason
+# beside it.
+COVERAGE_NEEDS := $(BUILD_NEEDS) $(TEST_NEEDS) gcovr:gcovr
+COVERAGE_DATA := build/coverage/coverage.json
+GCOVR := gcovr --root . --add-tracefile $(COVERAGE_DATA)
+# Held at every line and branch run or excluded: the runner, taskio and the
+# explain entries (each tool's explain.cc, and tulsen's words they share).
+COVERAGE_HELD := --filter 'runner/' --filter 'taskio/' \
+	--filter '.*/explain\.cc$$' --filter 'tulsen/explain_words\.h$$'
 
+# The counts are read once, into COVERAGE_DATA; then every file's lines and
+# branches with those not run, and the figures of the whole and of the held
+# part, which fails the target when less than 100%.  gcovr puts a report in
+# the place of its file, so never --output /dev/null: the figures' reports
+# go to files of the build.
 coverage:
-	@scripts/need-packages $(BUILD_NEEDS) $(TEST_NEEDS) gcovr:gcovr
+	@scripts/need-packages $(COVERAGE_NEEDS)
 	cmake --preset coverage
 	cmake --build --preset coverage
 	find build/coverage -name '*.gcda' -delete
-	ctest --preset coverage --parallel $(JOBS) --label-exclude slow
+	ctest --preset coverage --parallel $(JOBS)
+	gcovr --root . --object-directory build/coverage \
+	  --exclude 'tests/' --exclude '.*_test\.cc$$' \
+	  --exclude-throw-branches --exclude-unreachable-branches \
+	  --json $(COVERAGE_DATA)
 	$(GCOVR) --txt
 	$(GCOVR) --txt --branches
+	@echo "== make coverage: everything"
+	@$(GCOVR) --print-summary --txt build/coverage/coverage.txt
+	@echo "== make coverage: runner/, taskio/ and the explain entries, held at 100%"
+	@$(GCOVR) $(COVERAGE_HELD) --print-summary --txt build/coverage/held.txt \
+	  --fail-under-line 100 --fail-under-branch 100 || { \
+	  echo "make coverage: a line or branch above is neither run nor excluded" \
+	    "(the lists above name it)" >&2; exit 1; }
 
 bench:
 	bench/run

@@ -37,9 +37,12 @@ constexpr const char* month_names[] = {
 
 // True when y m d is a day of the calendar, which a negative count's date
 // (1900 1 and the count as the day) is not.
+// GCOVR_EXCL_BR_START: asked only of the routine's dates, whose month is 1
+// to 12 and whose day lies within it, but for a count below 0's
 bool is_calendar_date(Integer y, Integer m, Integer d) {
   return m >= 1 && m <= 12 && d >= 1 && d <= month_length(y, m);
 }
+// GCOVR_EXCL_BR_STOP
 
 // A month the picture shows as a calendar: the Sunday's first (lowering
 // never moves a count of 0 or more up, and a count below 0 has no calendar
@@ -79,7 +82,9 @@ void add_date_line(Words& words, Integer y, Integer m, Integer d) {
 
 // "1 March 2000", or the date line for one that names no day of a month.
 void add_date_words(Words& words, Integer y, Integer m, Integer d) {
+  // GCOVR_EXCL_BR_START: the month of the dates it is given, as above
   if (m < 1 || m > 12 || d < 1) {
+    // GCOVR_EXCL_BR_STOP
     add_date_line(words, y, m, d);
     return;
   }
@@ -124,8 +129,10 @@ bool brisel_sentence(const BriselExplanation& e, Words& words) {
   add(words, " and counted it as day ");
   add_signed(words, e.count);
   add(words, " from 31 December 1899");
+  // GCOVR_EXCL_BR_START: a count that moves the day moves its month too
   if (e.counted_year != e.year || e.counted_month != e.month ||
       e.counted_day != e.day) {
+    // GCOVR_EXCL_BR_STOP
     add(words, ", the day ");
     add_date_words(words, e.counted_year, e.counted_month, e.counted_day);
   }

@@ -14,9 +14,12 @@ if(SUITE_SANITIZE)
   add_link_options(-fsanitize=${SUITE_SANITIZERS} -fno-sanitize-recover=all)
 endif()
 
+# The coverage build: the runner's threads update the same counters, so
+# each update is atomic (else counts are lost, even below zero, and gcovr
+# refuses them).
 if(SUITE_COVERAGE)
-  add_compile_options(--coverage)
-  add_link_options(--coverage)
+  add_compile_options(--coverage -fprofile-update=atomic)
+  add_link_options(--coverage -fprofile-update=atomic)
   add_compile_definitions(SUITE_COVERAGE)
 endif()
 

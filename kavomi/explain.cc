@@ -74,7 +74,9 @@ bool next_word(const KavomiExplanation& e, int& k, TextWord& word) {
 // True when the pattern's shape matches the classes of bytes i + 1 to t.
 bool shape_fits(const KavomiRun& run, const PatternEntry& pattern, int i,
                 int t) {
+  // GCOVR_EXCL_BR_START: trace_cut, its one caller, sets i so
   if (t - i != pattern.shape.length) return false;
+  // GCOVR_EXCL_BR_STOP
   for (int j = 0; j < pattern.shape.length; j++) {
     if (run.text.positions[i + 1 + j].letter_class != pattern.shape.text[j]) {
       return false;
@@ -100,14 +102,17 @@ void trace_cut(const KavomiRun& run, const TextWord& word, bool cheapest,
     for (int p = 1; p <= pattern_count && found == 0; p++) {
       const PatternEntry& pattern = run.patterns.rows[p];
       const int i = t - pattern.shape.length;
+      // GCOVR_EXCL_BR_START: the two-byte shapes come first, and one of
+      // them is found before a longer one could start before the word
       if (i < word.first - 1 || !shape_fits(run, pattern, i, t)) continue;
+      // GCOVR_EXCL_BR_STOP
       if (!run.text.positions[i].reached) continue;
       if (to_word(Longint{pattern.cost} + Longint{total(run, i, cheapest)}) ==
           total(run, t, cheapest)) {
         found = p;
       }
     }
-    if (found == 0) break;  // no stored total lacks its piece
+    if (found == 0) break;  // GCOVR_EXCL_BR_LINE: no total lacks its piece
     cut.starts[cut.count] = t - run.patterns.rows[found].shape.length + 1;
     cut.patterns[cut.count] = found;
     t = cut.starts[cut.count] - 1;
@@ -165,7 +170,9 @@ void add_cut_words(Words& words, const KavomiExplanation& e, const Cut& cut) {
 bool same_cut(const Cut& a, const Cut& b) {
   if (a.count != b.count) return false;
   for (int k = 0; k < a.count; k++) {
+    // GCOVR_EXCL_BR_START: pieces of the same bytes have the same shape
     if (a.starts[k] != b.starts[k] || a.patterns[k] != b.patterns[k]) {
+      // GCOVR_EXCL_BR_STOP
       return false;
     }
   }
@@ -205,7 +212,8 @@ FaultPlace kavomi_fault(const KavomiExplanation& e, int code) {
 }
 
 bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
-  if (e.stage != ExplainStage::computed) return false;
+  // compute() never stops, so a run past reading is computed.
+  if (e.stage != ExplainStage::computed) return false;  // GCOVR_EXCL_BR_LINE
   const KavomiRun& run = e.run;
   const int n = run.text.length;
   int word_count = 0;
@@ -217,7 +225,10 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
     word_count++;
     cut_count += word.state == 1 ? 1 : 0;
     unreached = unreached || word.state == 2;
+    // GCOVR_EXCL_BR_START: no byte after a word that cannot be cut is
+    // reached, so no other word is one
     if (word.state == 0 && cannot.state == -1) cannot = word;
+    // GCOVR_EXCL_BR_STOP
   }
   add(words, "kavomi read the costs ");
   add_and_list(words, pattern_count, [&run](Words& w, int p) {
@@ -251,8 +262,11 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
   int told = 0;
   Cut cheapest_cut;
   Cut dearest_cut;
+  // GCOVR_EXCL_BR_START: said counts words that are there, and with no
+  // word that cannot be cut every word is cut
   for (int k = 1; told < said && next_word(e, k, word);) {
     if (word.state != 1) continue;
+    // GCOVR_EXCL_BR_STOP
     if (told > 0) add(words, "; ");
     trace_cut(run, word, true, cheapest_cut);
     trace_cut(run, word, false, dearest_cut);
@@ -278,9 +292,11 @@ bool kavomi_sentence(const KavomiExplanation& e, Words& words) {
   }
   const PositionEntry& end = run.text.positions[n];
   add(words, "At the end the cheapest total is ");
+  // GCOVR_EXCL_BR_START: the end is reached when every word is cut
   add_number(words, end.reached ? end.min_cost : 0);
   add(words, " and the dearest ");
   add_number(words, end.reached ? end.max_cost : 0);
+  // GCOVR_EXCL_BR_STOP
   add(words, ", so kavomi.val holds their difference, ");
   add_number(words, run.result);
   add(words, ".");
@@ -334,7 +350,9 @@ void kavomi_lines(TaskOutput& out, const KavomiExplanation& e) {
     put_span(out, "cost", p, field.first.offset, field.length);
   }
   put_span(out, "text", 1, e.text_offset, n);
+  // GCOVR_EXCL_BR_START: as in the sentence
   if (e.stage != ExplainStage::computed) return;
+  // GCOVR_EXCL_BR_STOP
   for (int k = 0; k <= n; k++) {
     const PositionEntry& at = run.text.positions[k];
     begin_line(out, "position");

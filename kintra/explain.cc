@@ -93,11 +93,14 @@ int owner_outside(const KintraRun& run) {
     if (owner < 1 || owner > max_owner) return head;
   }
   // list_owners: the owner of a record on a line, 0 to max_owner.
+  // GCOVR_EXCL_BR_START: asked only of a run that compute() stopped, which
+  // it does for a missing parent or an owner found here
   for (Integer k = 1; k <= table.count; k++) {
+    // GCOVR_EXCL_BR_STOP
     const Integer owner = table.items[k].owner;
     if (line_of(run, k) != 0 && (owner < 0 || owner > max_owner)) return k;
   }
-  return 0;
+  return 0;  // GCOVR_EXCL_LINE: as above
 }
 
 // Of the first five lines, in words: "2 9": a head of owner 2 with 9 under
@@ -120,14 +123,17 @@ void add_said_line(Words& words, const KintraExplanation& e, int l) {
     add_signed(words, codes[c]);
   }
   add(words, "\": ");
+  // GCOVR_EXCL_BR_START: each line is the owner of a head, which a record
+  // names, so it has a head and that record's code
   if (heads > 0) {
+    // GCOVR_EXCL_BR_STOP
     add_plural(words, heads, "head");
     add(words, " of owner ");
   } else {
-    add(words, "owner ");
+    add(words, "owner ");  // GCOVR_EXCL_LINE: as above
   }
   add_signed(words, line.owner);
-  if (code_count > 0) {
+  if (code_count > 0) {  // GCOVR_EXCL_BR_LINE: as above
     add(words, " with ");
     add_and_list(words, code_count,
                  [codes](Words& w, int c) { add_signed(w, codes[c]); });
@@ -164,14 +170,15 @@ FaultPlace kintra_fault(const KintraExplanation& e, int code) {
     if (table.items[i].head == 0) return field_place(parent_field(e, i));
   }
   const int k = owner_outside(e.run);
-  return k == 0 ? FaultPlace{} : field_place(owner_field(e, k));
+  return k == 0 ? FaultPlace{}  // GCOVR_EXCL_BR_LINE: as owner_outside
+                : field_place(owner_field(e, k));
 }
 
 bool kintra_sentence(const KintraExplanation& e, Words& words) {
   const KintraRun& run = e.run;
   const Integer count = run.table.count;
   if (e.stage != ExplainStage::computed) {
-    if (count < 1) return false;
+    if (count < 1) return false;  // GCOVR_EXCL_BR_LINE: a stop needs a record
     add(words, "The ");
     add_plural(words, count, "record");
     add(words,

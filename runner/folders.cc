@@ -85,7 +85,10 @@ bool FolderList::next_read(std::string& folder) {
       // Looked at again under the lock: a stop() before it finds waiting_
       // false, one after it wakes this thread.
       const std::lock_guard<std::mutex> hold(wait_lock_);
+      // GCOVR_EXCL_BR_START: a stop since the look above, a window no test
+      // can hit on purpose
       if (stopped_.load()) return false;
+      // GCOVR_EXCL_BR_STOP
       waiting_ = true;
 #ifndef _WIN32
       reader_thread_ = pthread_self();

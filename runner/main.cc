@@ -118,12 +118,17 @@ std::string help_text() {
 void open_standard_descriptors() {
 #ifndef _WIN32
   for (int fd = 0; fd <= 2; fd++) {
+    // GCOVR_EXCL_BR_START: F_GETFD fails only with EBADF
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // GCOVR_EXCL_BR_STOP
     const int null = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    // GCOVR_EXCL_START: the open takes the lowest free number, fd itself,
+    // those below being open
     if (null >= 0 && null != fd) {
       dup2(null, fd);
       close(null);
     }
+    // GCOVR_EXCL_STOP
   }
 #endif
 }
@@ -134,11 +139,11 @@ int processor_count() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     const int n = CPU_COUNT(&set);
-    if (n > 0) return n;
+    if (n > 0) return n;  // GCOVR_EXCL_BR_LINE: this thread runs on one
   }
 #endif
   const unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? static_cast<int>(n) : 1;
+  return n > 0 ? static_cast<int>(n) : 1;  // GCOVR_EXCL_BR_LINE: as above
 }
 
 // How many descriptors this process may still open, or -1 for no limit:
@@ -149,8 +154,11 @@ long free_descriptors() {
   return _getmaxstdio() - 4;  // standard input, output, error and a joblog
 #else
   struct rlimit limit;
+  // GCOVR_EXCL_BR_START: Linux holds the limit to fs.nr_open, never
+  // RLIM_INFINITY
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
       limit.rlim_cur == RLIM_INFINITY) {
+    // GCOVR_EXCL_BR_STOP
     return -1;
   }
   const long most = static_cast<long>(limit.rlim_cur);
@@ -160,13 +168,16 @@ long free_descriptors() {
     while (const dirent* entry = readdir(fds)) {
       char* end = nullptr;
       const long fd = strtol(entry->d_name, &end, 10);
+      // GCOVR_EXCL_BR_START: every name there but . and .. is a number
       if (entry->d_name[0] != '.' && *end == '\0' && fd < most && fd != own) {
+        // GCOVR_EXCL_BR_STOP
         taken++;
       }
     }
     closedir(fds);
   } else {
-    for (int fd = 0; fd < most && fd < (1 << 16); fd++) {
+    // A limit past 65536 where /proc is not: no test has both.
+    for (int fd = 0; fd < most && fd < (1 << 16); fd++) {  // GCOVR_EXCL_BR_LINE
       if (fcntl(fd, F_GETFD) != -1) taken++;
     }
   }
@@ -192,7 +203,8 @@ bool same_name(const std::string& a, const char* b) {
 // task file of `tool`: emptied for the joblog, it could be a job's input or
 // output.
 bool names_task_file(const char* path, const RunnerTool& tool) {
-  std::string names[2] = {last_step(path), ""};
+  // The branches of an array's clean-up after a throw.
+  std::string names[2] = {last_step(path), ""};  // GCOVR_EXCL_BR_LINE
 #ifndef _WIN32
   if (char* real = realpath(path, nullptr)) {
     names[1] = last_step(real);
@@ -231,12 +243,16 @@ int open_joblog(const RunOptions& options, LoggedFolders& logged) {
     return -1;
   }
   struct stat st;
+  // GCOVR_EXCL_BR_START: fstat of an open descriptor does not fail
   if (!resume || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fd;
+  // GCOVR_EXCL_BR_STOP
   std::string why;
   const int64_t whole = read_joblog(fd, logged, why);
   if (whole < 0 || (whole < st.st_size && truncate_to(fd, whole) != 0)) {
+    // GCOVR_EXCL_BR_START: the clean-up of the arms' temporaries
     say(std::string("cannot resume from the joblog ") + name + ": " +
         (why.empty() ? strerror(errno) : why));
+    // GCOVR_EXCL_BR_STOP
     close(fd);
     return -1;
   }
@@ -280,9 +296,11 @@ std::string summary(const RunOptions& options, const RunOutcome& outcome,
   const uint64_t taken =
       outcome.begun + outcome.skipped_good + outcome.skipped_failed;
   const uint64_t left = static_cast<uint64_t>(options.folder_count) - taken;
+  // GCOVR_EXCL_BR_START: the clean-up of the arms' temporaries
   text += options.folder_count == 0 ? "the folders after these not run\n"
           : left == 1               ? "1 folder not run\n"
                       : std::to_string(left) + " folders not run\n";
+  // GCOVR_EXCL_BR_STOP
   return text;
 }
 
@@ -351,17 +369,21 @@ int run_status(const RunOptions& options, const RunOutcome& outcome,
         strerror(joblog.error()));
     status = exit_runner_failed;
   }
+  // GCOVR_EXCL_START: memory that runs out, as in main
   if (outcome.out_of_memory) {
     say("out of memory: no more jobs started");
     status = exit_runner_failed;
   }
+  // GCOVR_EXCL_STOP
   return status;
 }
 
 int run_command(int argc, char** argv) {
   RunOptions options;
   std::string why;
+  // GCOVR_EXCL_BR_START: the branch past the enum's values
   switch (parse_run_options(argc - 2, argv + 2, options, why)) {
+    // GCOVR_EXCL_BR_STOP
     case Parsed::help: print(STDOUT_FILENO, help_text()); return exit_all_done;
     case Parsed::bad_usage: return usage_error(why);
     case Parsed::run: break;
@@ -396,7 +418,9 @@ int run_command(int argc, char** argv) {
 
   int status = run_status(options, outcome, folders, joblog);
   const bool stopped = stop_signal() != 0;
+  // GCOVR_EXCL_BR_START: the clean-up of the summary's temporary
   if (!print(STDOUT_FILENO, summary(options, outcome, stopped)) && !stopped) {
+    // GCOVR_EXCL_BR_STOP
     const int err = errno;
     say(std::string("cannot write the summary: ") + strerror(err));
     status = exit_runner_failed;
@@ -477,10 +501,13 @@ int main(int argc, char** argv) {
     // on their own (runner/pool.h).
     try {
       return run_command(argc, argv);
+      // GCOVR_EXCL_START: memory that runs out, which no test can make
+      // happen here
     } catch (const std::bad_alloc&) {
       say("out of memory");
       return exit_runner_failed;
     }
+    // GCOVR_EXCL_STOP
   }
   if (argc >= 2 && strcmp(argv[1], "explain") == 0) {
     try {
@@ -499,6 +526,8 @@ int main(int argc, char** argv) {
     print(STDOUT_FILENO, "sisval " SISVAL_VERSION "\n");
     return exit_all_done;
   }
+  // GCOVR_EXCL_BR_START: the clean-up of the arms' temporaries
   return usage_error(argc < 2 ? "no command"
                               : std::string("no command '") + argv[1] + "'");
+  // GCOVR_EXCL_BR_STOP
 }

@@ -57,7 +57,10 @@ struct Pool {
   int ended = 0;
 
   explicit Pool(const PoolOptions& o)
+      // GCOVR_EXCL_BR_START: new[]'s, its size checked, its clean-up on a
+      // throw
       : options(o), workers(new Worker[static_cast<size_t>(o.jobs)]) {}
+  // GCOVR_EXCL_BR_STOP
 
   void stop() {
     stopping = true;
@@ -102,10 +105,13 @@ void account(Worker& worker, const std::string& folder, const JobResult& result,
   // Set before `closed` is looked at, as the watcher sets `closed` before it
   // looks at `accounting`: one of the two sees the other.
   worker.accounting = true;
+  // GCOVR_EXCL_START: a job that ends as a run that lost a job ends, a
+  // window no test can hit on purpose
   if (pool.closed) {
     worker.accounting = false;
     return;
   }
+  // GCOVR_EXCL_STOP
   pool.counts[result.status & 255]++;
   if (result.status != 0) pool.failed++;
   pool.done++;
@@ -150,11 +156,14 @@ void* work(void* argument) {
   // made: then no job has a file open, and the run stops as on a signal.
   try {
     run_worker(worker);
+    // GCOVR_EXCL_START: memory that runs out, which no test can make happen
+    // here
   } catch (const std::bad_alloc&) {
     worker.accounting = false;
     pool.out_of_memory = true;
     pool.stop();
   }
+  // GCOVR_EXCL_STOP
   const std::lock_guard<std::mutex> hold(pool.lock);
   pool.ended++;
   pool.wake.notify_all();
@@ -188,15 +197,19 @@ void draw_progress(Pool& pool) {
   const std::chrono::duration<double> elapsed = Clock::now() - pool.start;
   const uint64_t done = pool.done;
   const double per_second =
+      // GCOVR_EXCL_BR_START: a progress line is drawn a tick after the start
       elapsed.count() > 0 ? static_cast<double>(done) / elapsed.count() : 0;
+  // GCOVR_EXCL_BR_STOP
   try {
     // Back to the line's start, and the rest of the line cleared.
     std::string line = "\r";
     line += progress_text(done, pool.options.total, per_second, pool.failed);
     line += "\033[K";
     (void)write_all(STDERR_FILENO, line);
+    // GCOVR_EXCL_START: as in work()
   } catch (const std::bad_alloc&) {
   }
+  // GCOVR_EXCL_STOP
 }
 
 // The watcher's look at the running jobs: one past the timeout is ended,
@@ -210,12 +223,18 @@ void watch_jobs(Pool& pool, Clock::time_point now,
     const JobState state = job_state(scope);
     if (!state.running) continue;
     JobEnd why = state.ended;
+    // GCOVR_EXCL_BR_START: a job still running a tick after it was ended,
+    // which the threads' timing decides
     if (why == JobEnd::none && pool.options.timeout_ms > 0 &&
         now - state.started >= timeout) {
+      // GCOVR_EXCL_BR_STOP
       why = JobEnd::timed_out;
     }
+    // GCOVR_EXCL_BR_START: a job writing its output at a second signal, a
+    // window no test can hit on purpose
     if (why == JobEnd::none && hard_stop != nullptr &&
         (!state.writing || now - *hard_stop >= writing_grace)) {
+      // GCOVR_EXCL_BR_STOP
       why = JobEnd::cut_short;
     }
     if (why != JobEnd::none) end_job(scope, state.number, why);
@@ -237,15 +256,21 @@ bool watch(Pool& pool) {
         pool.options.joblog != nullptr && pool.options.joblog->error() != 0;
     // Asked again every tick: the thread that reads standard input may
     // have gone back to waiting just after the last time.
+    // GCOVR_EXCL_BR_START: which comes first, and whether a tick falls
+    // between the second signal and the end, is the threads'
     if (stop_count() > 0 || failed || pool.stopping) pool.stop();
     if (stop_count() > 1 && !hard) {
+      // GCOVR_EXCL_BR_STOP
       hard = true;
       hard_stop = now;
     }
     watch_jobs(pool, now, hard ? &hard_stop : nullptr);
     if (pool.options.joblog != nullptr) pool.options.joblog->flush();
     if (pool.options.progress) draw_progress(pool);
+    // GCOVR_EXCL_BR_START: a job that no signal ends, which only a wait of
+    // the kernel's that nothing interrupts makes
     if (hard && now - hard_stop >= last_wait) return false;
+    // GCOVR_EXCL_BR_STOP
     hold.lock();
   }
   return true;
@@ -282,25 +307,28 @@ std::string timed_out_text(int64_t ms) {
 RunOutcome run_jobs(const PoolOptions& options) {
   // On the heap, and left there when the run ends without a job that did
   // not end: that job's thread still refers to it.
-  auto* pool = new Pool(options);
+  auto* pool = new Pool(options);  // GCOVR_EXCL_BR_LINE: as new[]
   RunOutcome outcome{};
   outcome.thread_error = start_workers(*pool);
   outcome.threads = pool->threads;
-  if (options.on_threads != nullptr) {
+  if (options.on_threads != nullptr) {  // GCOVR_EXCL_BR_LINE: sisval run's is
     options.on_threads(pool->threads, options.jobs, outcome.thread_error);
   }
   const bool all_ended = watch(*pool);
   pool->closed = true;
   for (int i = 0; i < pool->threads; i++) {
     Worker& worker = pool->workers[static_cast<size_t>(i)];
+    // GCOVR_EXCL_START: a job that no signal ends, as in watch()
     if (all_ended) {
       pthread_join(worker.thread, nullptr);
     } else {
       while (worker.accounting) std::this_thread::yield();
     }
+    // GCOVR_EXCL_STOP
   }
   if (options.joblog != nullptr) options.joblog->flush();
-  if (options.progress && pool->threads > 0) {
+  // A terminal where no thread could be made: no test has both.
+  if (options.progress && pool->threads > 0) {  // GCOVR_EXCL_BR_LINE
     draw_progress(*pool);
     (void)write_all(STDERR_FILENO, "\n");
   }
@@ -310,6 +338,6 @@ RunOutcome run_jobs(const PoolOptions& options) {
   outcome.begun = pool->begun;
   outcome.cut_short = pool->begun - pool->done;
   outcome.out_of_memory = pool->out_of_memory;
-  if (all_ended) delete pool;
+  if (all_ended) delete pool;  // GCOVR_EXCL_BR_LINE: as in watch()
   return outcome;
 }

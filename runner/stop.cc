@@ -6,6 +6,12 @@
 
 #include <atomic>
 
+#ifdef SUITE_COVERAGE
+// The coverage build's counters are written at exit, which a process ended
+// by a signal never reaches: end_by_stop_signal writes them first.
+extern "C" void __gcov_dump();
+#endif
+
 namespace {
 
 // Written by the handlers; lock-free, so a handler may touch them.
@@ -67,6 +73,12 @@ void end_by_stop_signal() {
   sigaddset(&set, s);
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 #endif
+  // GCOVR_EXCL_START: counted after the counters are written, and raise
+  // ends the process
+#ifdef SUITE_COVERAGE
+  __gcov_dump();
+#endif
   raise(s);
   _exit(128 + s);  // where raising it does not end the process
+  // GCOVR_EXCL_STOP
 }

@@ -35,7 +35,10 @@ FaultPlace next_byte_place(const ReadLog& log) {
 
 FaultPlace reading_fault(const ReadLog& log, int code) {
   if (!log.opened) return FaultPlace{};
+  // GCOVR_EXCL_BR_START: a number that is not valid is a field read, so
+  // one is logged
   if (code == error_invalid_number && log.field_count > 0) {
+    // GCOVR_EXCL_BR_STOP
     return field_place(log.last_field);
   }
   return next_byte_place(log);
@@ -50,11 +53,14 @@ void open_input_bytes(InputBytes& bytes, const char* name) {
 int read_input_bytes(InputBytes& bytes, int64_t offset, int64_t length,
                      Char* to, int room) {
   TaskInput& in = bytes.in;
+  // GCOVR_EXCL_BR_START: the bytes asked for were read from this file, so
+  // it does not end before them
   for (; bytes.offset < offset && !at_file_end(in); bytes.offset++) {
     read_char(in);
   }
   int copied = 0;
   for (int64_t k = 0; k < length && !at_file_end(in); k++, bytes.offset++) {
+    // GCOVR_EXCL_BR_STOP
     const Char c = read_char(in);
     if (copied < room) to[copied++] = c;
   }

@@ -87,6 +87,7 @@ inline void put_text(TaskOutput& out, const Char* text, int length) {
 }
 
 // Writes a number field of 64 bits.
+// GCOVR_EXCL_BR_START: no offset, line, column or length is below 0
 inline void put_wide(TaskOutput& out, int64_t value) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value)
                                  : static_cast<uint64_t>(value);
@@ -100,6 +101,7 @@ inline void put_wide(TaskOutput& out, int64_t value) {
   if (value < 0) write_char(out, '-');
   while (count > 0) write_char(out, digits[--count]);
 }
+// GCOVR_EXCL_BR_STOP
 
 // Writes the line "span WHAT INDEX OFFSET LENGTH".
 inline void put_span(TaskOutput& out, const char* what, Longint index,

@@ -49,5 +49,5 @@ void end_failed_run(int code, const char* line, int length) {
 #ifdef SUITE_COVERAGE
   __gcov_dump();
 #endif
-  _exit(stop_code);
+  _exit(stop_code);  // GCOVR_EXCL_LINE: after the counters are written
 }

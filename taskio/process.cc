@@ -35,5 +35,5 @@ void end_failed_run(int code, const char* line, int length) {
 #ifdef SUITE_COVERAGE
   __gcov_dump();
 #endif
-  _exit(code);
+  _exit(code);  // GCOVR_EXCL_LINE: after the counters are written
 }

@@ -284,4 +284,39 @@ TEST(ReadLog, BytesOfEachStatement) {
   EXPECT_EQ(log.statements[2].where, second.line_number);
 }
 
+// A log keeps the first max_statements statements and the fields its room
+// holds, and counts the others; a reader without a log has none.
+TEST(ReadLog, PastItsRoom) {
+  const std::string path = write_file("1 2 3 abcdefghij");
+  FieldSpan fields[2];
+  ReadLog log{};
+  log.fields = fields;
+  log.room = 2;
+  TaskInput in{};
+  EXPECT_EQ(attached_log(in), nullptr);
+  attach_read_log(in, log);
+  open_input(in, path.c_str());
+  EXPECT_EQ(attached_log(in), &log);
+  EXPECT_EQ(read_int(in), 1);
+  EXPECT_EQ(read_int(in), 2);
+  EXPECT_EQ(read_int(in), 3);
+  // Ten statements, a byte each.
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  read_char(in);
+  close_input(in);
+  unlink(path.c_str());
+  EXPECT_EQ(log.field_count, 3);
+  EXPECT_EQ(log.last_field.first.offset, 4);
+  EXPECT_EQ(fields[1].first.offset, 2);
+  EXPECT_EQ(log.statement_count, max_statements);
+}
+
 }  // namespace

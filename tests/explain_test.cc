@@ -24,6 +24,7 @@
 
 #include "runner/explain.h"
 #include "runner/tools.h"
+#include "taskio/explain_words.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool_rows.h"
@@ -266,6 +267,103 @@ TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
   }
 }
 
+// Every other word of words(2 * n, 'b') from the one at `from`.
+std::string every_other(int n, int from) {
+  std::string list;
+  for (int i = from; i < 2 * n; i += 2) {
+    if (!list.empty()) list += ",";
+    list += 'b';
+    list += static_cast<char>('a' + i / 26);
+    list += static_cast<char>('a' + i % 26);
+  }
+  return list;
+}
+
+// Inputs that reach the entries' rarer words: operations and bytes after
+// the first set that name none, dates the count moves to another month,
+// counts that wrap, one head, words that cannot be cut and many words, and
+// unions past 50 elements in either set's tail.  The entry and sisval
+// explain's side agree with the program and with each other, and say the
+// words given.
+TEST_F(Explain, RareInputsAndTheirWords) {
+  static const struct {
+    const char* tool;
+    std::string input;
+    int status;
+    std::string words;  // in the sentence, or in the located line
+  } cases[] = {
+      {"tulsen_letters", "{a,b}*{b}\r\n", 0,
+       "The operation is intersection: what both hold."},
+      {"tulsen_letters", "{a} {b}\r\n", 0,
+       "the byte after the first set is a blank (32), which names no "
+       "operation, so the result is empty."},
+      {"tulsen_letters", "{a}\x1A{b}\r\n", 0, "is Ctrl-Z (26)"},
+      {"tulsen_letters", "{a}\x01{b}\r\n", 0, "is a control byte (1)"},
+      {"tulsen_letters", "{a}\x7F{b}\r\n", 0, "is a control byte (127)"},
+      {"tulsen_letters", "{a}\x85{b}\r\n", 0, "is a control byte (133)"},
+      {"tulsen_letters", "{a}\xE9{b}\r\n", 0, "is \"\xC3\xA9\" (233)"},
+      {"tulsen_letters", "{a}z{b}\r\n", 0, "is \"z\" (122)"},
+      {"tulsen_words", "{ab,b}*{b}\r\n", 0,
+       "The operation is intersection: what both hold, a word as often as "
+       "the set that holds it least. tulsen.val holds {b}."},
+      {"tulsen_words", "{" + words(26, 'c') + "}+{" + words(25, 'b') + "}\r\n",
+       201, "error 201"},
+      {"tulsen_words", "{" + words(25, 'c') + "}+{" + words(26, 'b') + "}\r\n",
+       201, "error 201"},
+      // The 51st element of the union, in turn from each set: the second's.
+      {"tulsen_words",
+       "{" + every_other(26, 1) + "}+{" + every_other(26, 0) + "}", 201,
+       "error 201"},
+      {"brisel", "2000 0 1\r\n", 0,
+       "counted it as day 36525 from 31 December 1899, the day 1 January "
+       "2000,"},
+      {"brisel", "2000 13 1\r\n", 0, "the day 1 January 2001,"},
+      {"brisel", "2000 2 30\r\n", 0, "the day 1 March 2000,"},
+      {"brisel", "2000 3 0\r\n", 0, "the day 29 February 2000,"},
+      {"gorlin", "9 -32768\r\n0 9\r\n", 0, "294911 with 0 hits (wrapped)"},
+      {"gorlin", "9 -32767\r\n0 1\r\n", 0, "passed 32 bits on the way"},
+      {"gorlin", "9 1000\r\n0 9\r\n", 0,
+       "The numerator adds the counts of 0 to 9 hits, the shaded bars: "
+       "\xE2\x88\x92"
+       "402653184."},
+      {"gorlin", "9 0\r\n0 9\r\n", 0,
+       "\xE2\x88\x92"
+       "1 with 0 hits"},
+      {"kintra", "3\r\n1 0 5\r\n2 1 5\r\n3 2 0\r\n", 0,
+       "1 record has one. 1 owner owns heads"},
+      {"kintra", "0\r\n", 0, "kintra read a count of 0, so no records"},
+      {"kintra", "5\r\n1 0 5\r\n2 1 5\r\n3 2 0\r\n4 1 5\r\n5 4 0\r\n", 0,
+       "\"5 0\": 2 heads of owner 5 with 0 under them."},
+      {"kintra", "3\r\n1 0 0\r\n2 1 -5\r\n3 2 5\r\n", 201,
+       "kintra.sis:3:5: error 201: " + meaning_201 + ": '-5'"},
+      {"kavomi", "1 2 3 4 5 6\r\nq\r\n", 0,
+       "The word \"q\" (byte 1) cannot be cut"},
+      {"kavomi",
+       "1 2 3 4 5 6\r\nox ox ox ox ox ox ox ox ox ox ox ox ox ox ox ox\r\n", 0,
+       "and 12 more words."},
+      {"kavomi", "1 2 3 4 5 6\r\nbeeeb\r\n", 0,
+       "\"beeeb\" is cut bee (XYY 4), eb (YX 2) at the least and be (XY 1), "
+       "eeb (YYX 6) at the most"},
+      {"kavomi", "1 1 1 1 1 1\r\nfeeble ox!\r\n", 0,
+       "\"feeble\" is cut fee (XYY 1), ble (XXY 1) at the least and fe (XY "
+       "1), eb (YX 1), le (XY 1) at the most"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.tool) + ": " + c.input;
+    const Explained e = explain(c.tool, c.input);
+    expect_as_the_program(e, name);
+    EXPECT_EQ(e.said.status, c.status) << name;
+    EXPECT_NE(e.said.text.find(c.words), std::string::npos) << name << "\n"
+                                                            << e.said.text;
+    if (c.status == 0) {
+      EXPECT_EQ(e.said.text, line_of(e.file, "sentence")) << name;
+    } else {
+      EXPECT_EQ(e.folder + "/" + line_of(e.file, "located"), e.said.text)
+          << name;
+    }
+  }
+}
+
 // A stop before the input is read has no place in it: the line names the
 // input file alone.
 TEST_F(Explain, StopsAtTheInputFileHaveNoPlace) {
@@ -327,14 +425,18 @@ TEST_F(Explain, CleanRunsGetTheSentence) {
 }
 
 TEST_F(Explain, AFolderThatCannotBeEntered) {
-  FolderExplainer explainer = find_explained_tool("brisel")->new_worker();
   const std::string missing = scratch_.path() + "/missing";
-  const FolderExplanation said = explainer(missing.c_str());
-  EXPECT_EQ(said.status, status_not_entered);
-  EXPECT_EQ(said.text, missing + ": " + said.failure);
-  EXPECT_EQ(said.failure.rfind("cannot enter the folder: ", 0), 0u);
+  for (const auto& [tool, files] : tools()) {
+    FolderExplainer explainer = find_explained_tool(tool.c_str())->new_worker();
+    const FolderExplanation said = explainer(missing.c_str());
+    EXPECT_EQ(said.status, status_not_entered) << tool;
+    EXPECT_EQ(said.text, missing + ": " + said.failure) << tool;
+    EXPECT_EQ(said.failure.rfind("cannot enter the folder: ", 0), 0u) << tool;
+  }
+  EXPECT_EQ(find_explained_tool("no_such_tool"), nullptr);
   EXPECT_EQ(input_path("jobs/a/", "brisel.sis"), "jobs/a/brisel.sis");
   EXPECT_EQ(input_path("jobs/a", "brisel.sis"), "jobs/a/brisel.sis");
+  EXPECT_EQ(input_path("", "brisel.sis"), "brisel.sis");
 }
 
 // Inputs made from each tool's example and largest input by a few random
@@ -465,6 +567,43 @@ TEST_F(Explain, AReadThatFails) {
     EXPECT_EQ(line_of(file, "fault"), "5 128 " + std::to_string(line) + " " +
                                           std::to_string(column) + " 0")
         << tool;
+  }
+}
+
+// An explanation file whose first write fails: after an input that stops
+// the entry, the entry ends as the program does, the first failure being
+// the run's; after a clean input, it ends by the failed write (101), as a
+// program whose output cannot be written, and the file written again says
+// so, with no place in the input.
+TEST_F(Explain, AFileThatCannotBeWritten) {
+  if (run_in("", {"strace", "-V"}).status != 0) GTEST_SKIP() << "no strace";
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  for (const auto& [tool, files] : tools()) {
+    // No number, and a set cut short: a stop for every tool.
+    for (const std::string& input :
+         {std::string("{a,b"), file_bytes(files.example)}) {
+      const ProgramRun ran = run_in(folder_with(tool, input), {files.program});
+      const std::string dir = folder_with(tool, input);
+      const std::string file = dir + "/" + files.explanation;
+      write_bytes_to(file, "");
+      // Only the first write fails: the file written again for the stop
+      // says where it stopped.
+      const ProgramRun explained =
+          run_in(dir, {"strace", "-f", "-o", "/dev/null", "-P", file, "-e",
+                       "inject=write:error=ENOSPC:when=1", files.entry});
+      if (ran.status != 0) {
+        EXPECT_EQ(explained.status, ran.status) << tool;
+        EXPECT_EQ(explained.output, ran.output) << tool;
+      } else {
+        EXPECT_EQ(input, file_bytes(files.example)) << tool;
+        EXPECT_EQ(explained.status, 101) << tool;
+        EXPECT_EQ(explained.output.rfind("Runtime error 101 at ", 0), 0u)
+            << explained.output;
+        EXPECT_EQ(line_of(file_bytes(file), "located"),
+                  files.input + ": error 101: " + status_meaning(101))
+            << tool;
+      }
+    }
   }
 }
 

@@ -244,6 +244,45 @@ TEST_F(Runner, ASecondSignalEndsTheJobsThatDoNotEnd) {
   EXPECT_EQ(file_bytes(at("zero in/brisel.val")), earlier_output);
 }
 
+// The same for one job alone, waiting in a read of a FIFO: the summary
+// counts it in the singular; and a summary that cannot be written (to
+// /dev/full) leaves the run to end by the signal, saying nothing more.
+TEST_F(Runner, ASecondSignalEndsTheOneJobThatDoesNotEnd) {
+  add_stuck_folders(root);
+  for (const bool full : {false, true}) {
+    const int writer = open(at("fifo in/brisel.sis").c_str(), O_RDWR);
+    const std::vector<std::string> args = {"run",    "-j",      "1",
+                                           "brisel", "fifo in", "never run"};
+    Command c = command(args);
+    if (full) {
+      c.words = {"sh", "-c", "exec \"$@\" > /dev/full", "sh", program};
+      c.words.insert(c.words.end(), args.begin(), args.end());
+    }
+    StartedCommand started = start_command(c);
+    const bool ready = wait_until([&] {
+      const std::vector<std::string> files = open_files(started.pid);
+      return std::count(files.begin(), files.end(), at("fifo in/brisel.sis")) >
+             0;
+    });
+    if (!ready) {
+      give_up(started, c);
+      close(writer);
+    }
+    ASSERT_TRUE(ready) << full;
+    send_and_wait(started.pid, SIGINT);
+    send_and_wait(started.pid, SIGINT);
+    const CommandRun result = finish_command(started, c);
+    close(writer);
+    EXPECT_TRUE(ended_by(result, SIGINT)) << result.wait_status;
+    EXPECT_EQ(result.standard_output,
+              full ? ""
+                   : "brisel: 0 jobs\ninterrupted: 1 job cut short and not "
+                     "logged, 1 folder not run\n");
+    EXPECT_EQ(result.standard_error, "") << full;
+    EXPECT_EQ(file_bytes(at("fifo in/brisel.val")), earlier_output);
+  }
+}
+
 TEST_F(Runner, ResumeLeavesOutWhatTheJoblogHolds) {
   // Names that the joblog escapes, each read back as it was.
   const std::vector<std::string> folders = {"a", "b\tc", "d\\e", "f\ng",
@@ -407,13 +446,20 @@ TEST_F(Runner, ProgressLineOnATerminalCountsTheFailures) {
     ASSERT_GT(pid, 0);
     close(out[1]);
     close(in[0]);
+    std::string shown;
+    char block[4096];
     if (from_input) {
       ASSERT_EQ(write(in[1], list.data(), list.size()),
                 static_cast<ssize_t>(list.size()));
+      // The list is kept open until a tick has drawn the line of all 40,
+      // so that the line drawn while the run goes on is seen too.
+      while (shown.find("40 jobs, ") == std::string::npos) {
+        const ssize_t n = read(terminal, block, sizeof block);
+        if (n <= 0) break;
+        shown.append(block, static_cast<size_t>(n));
+      }
     }
     close(in[1]);
-    std::string shown;
-    char block[4096];
     // The terminal reads EIO once the runner, its last user, has ended.
     for (ssize_t n; (n = read(terminal, block, sizeof block)) > 0;) {
       shown.append(block, static_cast<size_t>(n));

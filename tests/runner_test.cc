@@ -581,8 +581,9 @@ TEST_F(Runner, FailedJobsLeaveNoDescriptorOpen) {
 }
 
 TEST_F(Runner, ThreadsThatCannotBeMadeLeaveFewerJobsAtOnce) {
-  // Threads refused from the third on, as under ulimit -u or a cgroup's
-  // limit of processes, by strace's fault injection; and all of them.
+  // Threads refused from the third on or the second, as under ulimit -u or
+  // a cgroup's limit of processes, by strace's fault injection; and all of
+  // them.
   std::vector<std::string> args = runner_under_strace({"-e", ""});
   const size_t injection = args.size() - 2;
   args.insert(args.end(), {"run", "-j", "8", "--joblog", "log", "brisel"});
@@ -590,13 +591,19 @@ TEST_F(Runner, ThreadsThatCannotBeMadeLeaveFewerJobsAtOnce) {
     add_folder(std::to_string(i), good_input);
     args.push_back(std::to_string(i));
   }
-  for (const char* refused : {"3+", "1+"}) {
+  std::vector<std::string> refusals = {"3+", "2+", "1+"};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // A sanitizer's runtime may make the second thread itself.
+  refusals.erase(refusals.begin() + 1);
+#endif
+  for (const std::string& refused : refusals) {
     args[injection] =
         std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
     const CommandRun result = run_command(command_in(root, args));
-    if (std::string(refused) == "3+") {
+    if (refused != "1+") {
       EXPECT_EQ(exit_status(result), 0) << result.standard_error;
-      // Two, or one where a sanitizer's runtime made a thread of its own.
+      // Two or one, or one fewer where a sanitizer's runtime made a thread
+      // of its own.
       EXPECT_TRUE(matches(result.standard_error,
                           "sisval run: only ([12]) of 8 threads could be made "
                           "\\(Resource temporarily unavailable\\): \\1 jobs? "

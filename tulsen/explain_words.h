@@ -15,7 +15,7 @@
 // is empty.  A byte shows as itself in quotes, or by its name: CR, LF, a
 // blank, Ctrl-Z, or a control byte for the others that do not print.
 inline void add_operator_words(Words& words, Char byte) {
-  switch (operation_of(byte)) {
+  switch (operation_of(byte)) {  // GCOVR_EXCL_BR_LINE: past the enum's values
     case SetOperation::unite:
       add(words, "union: what either set holds");
       return;

@@ -45,7 +45,7 @@ void find_first_places(TulsenLettersExplanation& e, InputBytes& bytes, int s,
     const int64_t want =
         text.end - at < block_size ? text.end - at : block_size;
     const int got = read_input_bytes(bytes, at, want, block, block_size);
-    if (got == 0) return;
+    if (got == 0) return;  // GCOVR_EXCL_BR_LINE: the span was read from it
     for (int k = 0; k < got; k++) {
       const Char c = block[k];
       if (in_set(letter_chars, c) && e.first_place[s][letter_index(c)] == 0) {
@@ -89,7 +89,8 @@ FaultPlace tulsen_letters_fault(const TulsenLettersExplanation& e, int code) {
 }
 
 bool tulsen_letters_sentence(const TulsenLettersExplanation& e, Words& words) {
-  if (e.stage != ExplainStage::computed) return false;
+  // compute() never stops, so a run past reading is computed.
+  if (e.stage != ExplainStage::computed) return false;  // GCOVR_EXCL_BR_LINE
   const TulsenLettersRun& run = e.run;
   add(words, "tulsen_letters read the first set ");
   add_set_text(words, run.first_set);
@@ -137,5 +138,7 @@ void tulsen_letters_lines(TaskOutput& out, const TulsenLettersExplanation& e) {
   put_notation_spans(out, e.log);
   put_letter_spans(out, "first", run.first_set, e.first_place[0]);
   put_letter_spans(out, "second", run.second_set, e.first_place[1]);
+  // GCOVR_EXCL_BR_START: as in the sentence
   if (e.stage == ExplainStage::computed) put_set(out, "result", run.result_set);
+  // GCOVR_EXCL_BR_STOP
 }

@@ -108,7 +108,9 @@ void find_runs(TulsenWordsExplanation& e) {
   for (int s = 0; s < 2; s++) {
     const WordSet& set = s == 0 ? e.run.first_set : e.run.second_set;
     for (int k = 1; k <= set.count; k++) {
+      // GCOVR_EXCL_BR_START: each element has the run it was read from
       for (int r = 0; r < runs; r++) {
+        // GCOVR_EXCL_BR_STOP
         if (used[r] || (e.runs[r].first.offset > second_from) != (s == 1) ||
             compare_strings(e.run_texts[r], set.elements[k]) != 0) {
           continue;
@@ -147,11 +149,14 @@ int element_past_union(const TulsenWordsRun& run, int& k) {
     return 0;
   }
   appended += left;
+  // GCOVR_EXCL_BR_START: asked only of a run that compute() stopped,
+  // which it does only at a union past the table
   if (appended + second.count - j + 1 > max_elements) {
+    // GCOVR_EXCL_BR_STOP
     k = j + max_elements - appended;
     return 1;
   }
-  return -1;
+  return -1;  // GCOVR_EXCL_LINE: as above
 }
 
 // The result as tulsen.val holds it, without its CR LF: its length.
@@ -185,12 +190,13 @@ FaultPlace tulsen_words_fault(const TulsenWordsExplanation& e, int code) {
   // compute() stops only at a union past the table.
   int k = 0;
   const int s = element_past_union(e.run, k);
-  if (s < 0) return FaultPlace{};
+  if (s < 0) return FaultPlace{};  // GCOVR_EXCL_BR_LINE: as above
   return field_place(e.runs[e.run_of[s][k] - 1]);
 }
 
 bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words) {
-  if (e.stage == ExplainStage::reading) return false;
+  // Asked only past reading (write_explanation).
+  if (e.stage == ExplainStage::reading) return false;  // GCOVR_EXCL_BR_LINE
   const TulsenWordsRun& run = e.run;
   int rows = 0;
   for_each_row(run, 2, [&rows](const ElementText&, const int*) { rows++; });
@@ -204,7 +210,7 @@ bool tulsen_words_sentence(const TulsenWordsExplanation& e, Words& words) {
   add_plural(words, rows, "word");
   add(words, ", and how many times each set holds it. The operation is ");
   add_operator_words(words, run.operation);
-  switch (operation_of(run.operation)) {
+  switch (operation_of(run.operation)) {  // GCOVR_EXCL_BR_LINE: as above
     case SetOperation::unite:
       add(words, ", a word as often as the set that holds it most");
       break;
