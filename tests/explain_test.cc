@@ -267,6 +267,19 @@ TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
   }
 }
 
+// n words, each of letters and different from the others, joined by ",":
+// "ba,bb,...", all before "z".
+std::string words(int n, char first) {
+  std::string list;
+  for (int i = 0; i < n; i++) {
+    if (i > 0) list += ",";
+    list += first;
+    list += static_cast<char>('a' + i / 26);
+    list += static_cast<char>('a' + i % 26);
+  }
+  return list;
+}
+
 // Every other word of words(2 * n, 'b') from the one at `from`.
 std::string every_other(int n, int from) {
   std::string list;
