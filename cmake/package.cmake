@@ -56,8 +56,17 @@ else()
   string(REGEX REPLACE "<!--[^>]*-->\n" "" users "${before}${after}")
   string(REPLACE "](doc/" "](" users "${users}")
   file(WRITE ${made_dir}/README.md "${users}")
-  install(FILES ${made_dir}/README.md ${PROJECT_SOURCE_DIR}/doc/sisval-page.png
-          DESTINATION ${doc_dir})
+  # Every picture the users' part shows is installed beside it.
+  # (A link's "](" is matched from its "(": a "]" in a list's element keeps
+  # CMake from splitting the list there.)
+  string(REGEX MATCHALL "\\(doc/[^)]*\\)" shown "${before}${after}")
+  set(pictures "")
+  foreach(link IN LISTS shown)
+    string(REGEX REPLACE "^\\((doc/[^)]*)\\)$" "\\1" picture "${link}")
+    list(APPEND pictures ${PROJECT_SOURCE_DIR}/${picture})
+  endforeach()
+  list(REMOVE_DUPLICATES pictures)
+  install(FILES ${made_dir}/README.md ${pictures} DESTINATION ${doc_dir})
 
   # Debian's own files go into the package only: `cmake --install` leaves
   # their component out, and CPack installs it beside the rest.
