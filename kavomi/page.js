@@ -57,27 +57,31 @@ function kavomi_legend(r, g, y, width) {
   return y;
 }
 
-function kavomi_pictures(r, width) {
-  const notes = [];
-  const n = r.length;
+// Where the text's cells stand: `per_row` cells of `cell` pixels a row,
+// each row a band for the dearest cut's brackets above the cells and one
+// for the cheapest's below, from `top` on under the legend.
+function cells_layout(r, width, top) {
   const cell = 18;
-  const per_row = Math.max(8, Math.floor((width - 4) / cell));
-  const rows = Math.max(1, Math.ceil(n / per_row));
   const band = 18;
+  const per_row = Math.max(8, Math.floor((width - 4) / cell));
   const row_height = band + 6 + 20 + 16 + 6 + band + 10;
-  const g = node("g");
-  // The patterns and their costs, as stored, three a line where six do not
-  // fit.
-  g.append(label(0, 16, "The six patterns and their costs:", "x-strong"));
-  const legend_end = kavomi_legend(r, g, 36, width);
-  const legend_height = legend_end + 12;
-  const cell_x = (k) => ((k - 1) % per_row) * cell;
-  const row_y = (k) => legend_height + Math.floor((k - 1) / per_row) * row_height;
-  const word_of = new Map();
-  for (const w of r.words) for (let k = w.first; k <= w.last; k++) word_of.set(k, w);
-  // Each word's cells in a group of their own, linked to its bytes.
+  return {
+    cell,
+    band,
+    per_row,
+    row_height,
+    top,
+    rows: Math.max(1, Math.ceil(r.length / per_row)),
+    cell_x: (k) => ((k - 1) % per_row) * cell,
+    row_y: (k) => top + Math.floor((k - 1) / per_row) * row_height,
+  };
+}
+
+// The group of each word's cells, made on first use and linked to its
+// bytes.
+function word_groups(r, g) {
   const groups = new Map();
-  const group_of = (w) => {
+  return (w) => {
     if (!groups.has(w)) {
       const number = r.words.indexOf(w) + 1;
       const text = String.fromCharCode(...r.bytes.slice(w.first - 1, w.last));
@@ -87,11 +91,18 @@ function kavomi_pictures(r, width) {
     }
     return groups.get(w);
   };
-  // The cells, then a row's bytes and classes each as one text whose
-  // glyphs stand at the cells' centres: thousands of small texts are slow
-  // to draw and to check.
+}
+
+// The cells, then a row's bytes and classes each as one text whose
+// glyphs stand at the cells' centres: thousands of small texts are slow
+// to draw and to check.
+function draw_cells(r, g, at) {
+  const { cell, cell_x, row_y, band } = at;
+  const word_of = new Map();
+  for (const w of r.words) for (let k = w.first; k <= w.last; k++) word_of.set(k, w);
+  const group_of = word_groups(r, g);
   const row_texts = new Map();
-  for (let k = 1; k <= n; k++) {
+  for (let k = 1; k <= r.length; k++) {
     const x = cell_x(k);
     const y = row_y(k) + band + 6;
     const w = word_of.get(k);
@@ -113,35 +124,43 @@ function kavomi_pictures(r, width) {
     if (row.faces !== "") g.append(label(row.face_xs.join(" "), y + 15, row.faces, "x-middle x-mono"));
     g.append(label(row.class_xs.join(" "), y + 31, row.classes, "x-middle x-small x-muted", { "aria-hidden": "true" }));
   }
-  // A piece as a bracket over or under its cells, split where the cells
-  // wrap onto the next row.
-  const bracket = (piece, above, word_is) => {
-    const p = r.patterns[piece.pattern];
-    const last = piece.first + p.shape.length - 1;
-    let k = piece.first;
-    while (k <= last) {
-      const row_end = Math.min(last, k + per_row - 1 - ((k - 1) % per_row));
-      const x1 = cell_x(k) + 2;
-      const x2 = cell_x(row_end) + cell - 2;
-      const base = row_y(k) + band + 6;
-      const yb = above ? base - 3 : base + 36 + 3;
-      const tick = above ? -4 : 4;
-      const path = node("path", {
-        d: `M ${x1} ${yb + tick} V ${yb} H ${x2} V ${yb + tick}`,
-        class: above ? "x-dear" : "x-cheap",
-      });
-      tooltip(path, `${word_is} cut: bytes ${piece.first} to ${last}, pattern ${piece.pattern} ${p.shape}, cost ${p.cost}`);
-      g.append(path);
-      if (k === piece.first) {
-        const text = fits(`${p.shape} ${p.cost}`, x2 - x1 + 14) ? `${p.shape} ${minus(p.cost)}` : minus(p.cost);
-        g.append(label((x1 + x2) / 2, above ? yb - 7 : yb + 16, text, `x-middle x-small ${above ? "x-dear-text" : "x-cheap-text"}`));
-      }
-      k = row_end + 1;
+}
+
+// A piece as a bracket over or under its cells, split where the cells
+// wrap onto the next row.
+function draw_bracket(r, g, at, piece, above, word_is) {
+  const { cell, cell_x, row_y, band, per_row } = at;
+  const p = r.patterns[piece.pattern];
+  const last = piece.first + p.shape.length - 1;
+  let k = piece.first;
+  while (k <= last) {
+    const row_end = Math.min(last, k + per_row - 1 - ((k - 1) % per_row));
+    const x1 = cell_x(k) + 2;
+    const x2 = cell_x(row_end) + cell - 2;
+    const base = row_y(k) + band + 6;
+    const yb = above ? base - 3 : base + 36 + 3;
+    const tick = above ? -4 : 4;
+    const path = node("path", {
+      d: `M ${x1} ${yb + tick} V ${yb} H ${x2} V ${yb + tick}`,
+      class: above ? "x-dear" : "x-cheap",
+    });
+    tooltip(path, `${word_is} cut: bytes ${piece.first} to ${last}, pattern ${piece.pattern} ${p.shape}, cost ${p.cost}`);
+    g.append(path);
+    if (k === piece.first) {
+      const text = fits(`${p.shape} ${p.cost}`, x2 - x1 + 14) ? `${p.shape} ${minus(p.cost)}` : minus(p.cost);
+      g.append(label((x1 + x2) / 2, above ? yb - 7 : yb + 16, text, `x-middle x-small ${above ? "x-dear-text" : "x-cheap-text"}`));
     }
-  };
+    k = row_end + 1;
+  }
+}
+
+// Each word's dearest cut above it and its cheapest below; a word that
+// cannot be cut says so, with the positions inside it that were reached.
+function draw_cuts(r, g, at) {
+  const { cell, cell_x, row_y, band } = at;
   for (const w of r.words) {
-    for (const piece of w.dearest) bracket(piece, true, "dearest");
-    for (const piece of w.cheapest) bracket(piece, false, "cheapest");
+    for (const piece of w.dearest) draw_bracket(r, g, at, piece, true, "dearest");
+    for (const piece of w.cheapest) draw_bracket(r, g, at, piece, false, "cheapest");
     if (w.state === "cannot") {
       // Where pieces could end inside the word: the positions reached.
       for (let k = w.first; k < w.last; k++) {
@@ -154,12 +173,12 @@ function kavomi_pictures(r, width) {
       g.append(label(cell_x(w.first), y, "cannot be cut", "x-alert x-small"));
     }
   }
-  let y = legend_height + rows * row_height;
-  if (n === 0) {
-    g.append(label(0, legend_height + 20, "The text is empty.", "x-muted"));
-    y = legend_height + 30;
-  }
-  const end = r.positions[n];
+}
+
+// kavomi.val's value from the baseline after y, with the totals it comes
+// from and the key to the brackets; returns the last baseline.
+function draw_result(r, g, y, width) {
+  const end = r.positions[r.length];
   y += line_height;
   g.append(label(0, y, "kavomi.val:", "x-strong"));
   g.append(total(90, y, minus(r.result), "result", String(r.result)));
@@ -176,8 +195,14 @@ function kavomi_pictures(r, width) {
     g.append(label(x + 26, key_y, "cheapest cut, below", "x-small"));
     y = key_y;
   }
-  y += 10;
-  // The walk's place: a bar at the point after the first k bytes.
+  return y;
+}
+
+// The walk over the text's positions: a bar at the point after the first
+// k bytes.
+function kavomi_walk(r, g, at) {
+  const { cell, cell_x, row_y, band } = at;
+  const n = r.length;
   const marker = node("path", { class: "x-step" });
   g.append(marker);
   const show = (k) => {
@@ -186,20 +211,36 @@ function kavomi_pictures(r, width) {
     const top = row_y(byte) + band;
     marker.setAttribute("d", `M ${x} ${top} V ${top + 48}`);
   };
+  return {
+    title: "The text position by position",
+    what: "Position",
+    count: n + 1,
+    start: n,
+    mark: (k) => `position ${k} of ${n}`,
+    say: (k) => kavomi_step(r, k),
+    show,
+  };
+}
+
+function kavomi_pictures(r, width) {
+  const g = node("g");
+  // The patterns and their costs, as stored, three a line where six do not
+  // fit.
+  g.append(label(0, 16, "The six patterns and their costs:", "x-strong"));
+  const at = cells_layout(r, width, kavomi_legend(r, g, 36, width) + 12);
+  draw_cells(r, g, at);
+  draw_cuts(r, g, at);
+  let y = at.top + at.rows * at.row_height;
+  if (r.length === 0) {
+    g.append(label(0, at.top + 20, "The text is empty.", "x-muted"));
+    y = at.top + 30;
+  }
+  y = draw_result(r, g, y, width) + 10;
+  const steps = kavomi_walk(r, g, at);
   const svg = picture(width, y, g);
   const figure = { name: "cuts", title: "The cuts of the words", svg, sentence: r.sentence };
-  if (n > 0) {
-    figure.steps = {
-      title: "The text position by position",
-      what: "Position",
-      count: n + 1,
-      start: n,
-      mark: (k) => `position ${k} of ${n}`,
-      say: (k) => kavomi_step(r, k),
-      show,
-    };
-  }
-  return { figures: [figure], notes };
+  if (r.length > 0) figure.steps = steps;
+  return { figures: [figure], notes: [] };
 }
 
 // Step k of the walk over kavomi's positions, in words: the point after

@@ -161,31 +161,33 @@ function kintra_forest_figure(r, members, title, name, width, say) {
   return { name, title, svg: picture(width, y + 10, g), sentence: say };
 }
 
-function kintra_pictures(r, width) {
+// The notes and picture of a run that stopped after reading: why it
+// stopped, and the records as read.
+function kintra_stopped(r, records, width) {
   const notes = [];
-  const records = r.records.filter((rec) => rec !== undefined);
   const count_words = r.count <= 0 ? `a count of ${minus(r.count)}, so no records` : plural(r.count, "record");
-  if (!r.computed) {
-    const missing = records.find((rec) => rec.index >= 2 && rec.found === 0);
-    notes.push(
-      `kintra read ${count_words} and stopped before it wrote: ` +
-        (missing !== undefined
-          ? `record ${missing.index}'s parent, id ${minus(missing.parent)}, is not in the table as its search finds it.`
-          : "an owner code lies outside the owner tables: that of a head must be 1 to 10000, that of a record on a line 0 to 10000."),
-    );
-    if (records.length === 0) return { figures: [], notes };
-    const figure = kintra_forest_figure(
-      r,
-      records.map((rec) => rec.index),
-      "The records as read",
-      "records",
-      width,
-      r.sentence,
-    );
-    return { figures: [figure], notes };
-  }
-  // The records of each line, grouped by head (1 for those that lead to
-  // record 1), in table order.
+  const missing = records.find((rec) => rec.index >= 2 && rec.found === 0);
+  notes.push(
+    `kintra read ${count_words} and stopped before it wrote: ` +
+      (missing !== undefined
+        ? `record ${missing.index}'s parent, id ${minus(missing.parent)}, is not in the table as its search finds it.`
+        : "an owner code lies outside the owner tables: that of a head must be 1 to 10000, that of a record on a line 0 to 10000."),
+  );
+  if (records.length === 0) return { figures: [], notes };
+  const figure = kintra_forest_figure(
+    r,
+    records.map((rec) => rec.index),
+    "The records as read",
+    "records",
+    width,
+    r.sentence,
+  );
+  return { figures: [figure], notes };
+}
+
+// The records of each line, grouped by head (1 for those that lead to
+// record 1), in table order: line to head to the records' indices.
+function line_groups(records) {
   const groups_of = new Map();
   for (const rec of records) {
     if (rec.line === 0) continue;
@@ -195,104 +197,132 @@ function kintra_pictures(r, width) {
     if (!groups.has(head)) groups.set(head, []);
     groups.get(head).push(rec.index);
   }
-  const lines = r.lines.slice(1);
-  // Draws lines first to end - 1 (from 1) from y on; returns the new y.
-  const draw_lines = (g, y, first, end, w) => {
-    for (let number = first; number < end; number++) {
-      const line = r.lines[number];
-      const text = [line.owner, ...line.codes].join(" ");
-      y += line_height + 10;
-      const header_y = y;
-      g.append(node("rect", { x: 0, y: y - 16, width: w, height: 24, class: "x-line" }));
-      const header = node("g", { "data-total": "line", "data-value": text });
-      draw_parts(
-        header,
-        [
-          { text: `line ${number + 1}:`, cls: "x-muted" },
-          { text: minus(line.owner), cls: "x-strong", chip: "x-owner-chip" },
-          ...line.codes.map((c) => ({ text: minus(c), cls: "x-listed", chip: "x-code-chip" })),
-        ],
-        4,
-        y,
-        w,
-      );
-      g.append(tooltip(header, `line ${number + 1} of kintra.val: ${text}`));
-      let last_top = header_y;
-      const groups = groups_of.get(number) ?? new Map();
-      for (const [head, members] of [...groups.entries()].sort((a, b) => a[0] - b[0])) {
-        const rows = outline(members, head, r.records);
-        const drawn = draw_outline(r, g, rows, y, w, (rec) => {
-          if (rec.index === head) {
-            return head === 1
-              ? { parts: [...record_parts(rec, "x-strong"), { text: "no head: led here", cls: "x-head" }], tip: `record 1: the records without a head lead to it, and its owner ${rec.owner} owns a head` }
-              : { parts: [{ text: "head", cls: "x-head" }, ...record_parts(rec, "x-strong")], tip: `${record_tip(rec)}; the head of ${plural(members.length, "record")} on this line` };
-          }
-          const listed = rec.owner !== line.owner;
-          return {
-            parts: listed ? record_parts(rec, "x-listed", "x-code-chip") : [...record_parts(rec, "x-muted"), { text: "the line's own", short: "own", cls: "x-muted" }],
-            tip: record_tip(rec),
-          };
-        }, `${number}:${head}`);
-        y = drawn.y;
-        last_top = drawn.tops.at(-1) ?? last_top;
-        for (const top of drawn.tops) g.append(node("path", { d: `M 2 ${top - 5} H 6`, class: "x-edge" }));
-      }
-      // The line's owner leads to its heads.
-      if (last_top > header_y) g.append(node("path", { d: `M 2 ${header_y + 8} V ${last_top - 5}`, class: "x-edge" }));
-    }
-    return y;
+  return groups_of;
+}
+
+// The header of line `number` of kintra.val at the baseline y: its owner
+// and its codes, marked as the line the page's test reads back.
+function draw_line_header(g, line, number, y, w) {
+  const text = [line.owner, ...line.codes].join(" ");
+  g.append(node("rect", { x: 0, y: y - 16, width: w, height: 24, class: "x-line" }));
+  const header = node("g", { "data-total": "line", "data-value": text });
+  draw_parts(
+    header,
+    [
+      { text: `line ${number + 1}:`, cls: "x-muted" },
+      { text: minus(line.owner), cls: "x-strong", chip: "x-owner-chip" },
+      ...line.codes.map((c) => ({ text: minus(c), cls: "x-listed", chip: "x-code-chip" })),
+    ],
+    4,
+    y,
+    w,
+  );
+  g.append(tooltip(header, `line ${number + 1} of kintra.val: ${text}`));
+}
+
+// How a record of the group of `head` (of `members`) on `line` is drawn:
+// the head itself, a record whose owner the line lists, or one of the
+// line's own owner.
+function line_record_face(rec, head, members, line) {
+  if (rec.index === head) {
+    return head === 1
+      ? { parts: [...record_parts(rec, "x-strong"), { text: "no head: led here", cls: "x-head" }], tip: `record 1: the records without a head lead to it, and its owner ${rec.owner} owns a head` }
+      : { parts: [{ text: "head", cls: "x-head" }, ...record_parts(rec, "x-strong")], tip: `${record_tip(rec)}; the head of ${plural(members.length, "record")} on this line` };
+  }
+  const listed = rec.owner !== line.owner;
+  return {
+    parts: listed ? record_parts(rec, "x-listed", "x-code-chip") : [...record_parts(rec, "x-muted"), { text: "the line's own", short: "own", cls: "x-muted" }],
+    tip: record_tip(rec),
   };
-  // The first lines, up to some 300 rows of them, stand open; the rest are
-  // folded and drawn when unfolded, so a large table is quick to show.
+}
+
+// Draws lines `first` to `end` - 1 (from 1) of kintra.val from y on, each
+// with the records of its heads under it; returns the new y.
+function draw_lines(r, groups_of, g, y, first, end, w) {
+  for (let number = first; number < end; number++) {
+    const line = r.lines[number];
+    y += line_height + 10;
+    const header_y = y;
+    draw_line_header(g, line, number, y, w);
+    let last_top = header_y;
+    const groups = groups_of.get(number) ?? new Map();
+    for (const [head, members] of [...groups.entries()].sort((a, b) => a[0] - b[0])) {
+      const rows = outline(members, head, r.records);
+      const drawn = draw_outline(r, g, rows, y, w, (rec) => line_record_face(rec, head, members, line), `${number}:${head}`);
+      y = drawn.y;
+      last_top = drawn.tops.at(-1) ?? last_top;
+      for (const top of drawn.tops) g.append(node("path", { d: `M 2 ${top - 5} H 6`, class: "x-edge" }));
+    }
+    // The line's owner leads to its heads.
+    if (last_top > header_y) g.append(node("path", { d: `M 2 ${header_y + 8} V ${last_top - 5}`, class: "x-edge" }));
+  }
+  return y;
+}
+
+// The end of the lines that stand open: the first lines, up to some 300
+// rows of them; the rest are folded and drawn when unfolded, so a large
+// table is quick to show.
+function open_lines_end(r, groups_of) {
   let shown_end = 1;
   for (let rows = 0; shown_end < r.lines.length && (shown_end === 1 || rows < 300); shown_end++) {
     rows += 1 + [...(groups_of.get(shown_end)?.values() ?? [])].reduce((sum, m) => sum + m.length + 1, 0);
   }
+  return shown_end;
+}
+
+// The fold of the lines from `shown_end` on.
+const later_lines_fold = (r, groups_of, shown_end) => ({
+  summary: `The other ${plural(r.lines.length - shown_end, "line")} of kintra.val, from line ${shown_end + 1}`,
+  open: false,
+  make: (w) => {
+    const more = node("g");
+    const end_y = draw_lines(r, groups_of, more, 0, shown_end, r.lines.length, w);
+    return {
+      name: "later-lines",
+      title: "The later lines, their heads and the records under them",
+      svg: picture(w, end_y + 12, more),
+      sentence: `Lines ${shown_end + 1} to ${r.lines.length} of kintra.val, each with its heads and the records under them, drawn as the first ones are.`,
+    };
+  },
+});
+
+// The fold of the records on no line, `rest`, open when no line is.
+const rest_fold = (r, rest, open) => ({
+  summary: `The ${plural(rest.length, "record")} on no line`,
+  make: (w) =>
+    kintra_forest_figure(
+      r,
+      rest,
+      "The records on no line",
+      "rest",
+      w,
+      `The ${plural(rest.length, "record")} that stand on no line of kintra.val, each under the record its parent search found: ` +
+        "they have no head, and record 1's owner owns none.",
+    ),
+  open,
+});
+
+function kintra_pictures(r, width) {
+  const records = r.records.filter((rec) => rec !== undefined);
+  if (!r.computed) return kintra_stopped(r, records, width);
+  const groups_of = line_groups(records);
+  const shown_end = open_lines_end(r, groups_of);
   const g = node("g");
   let y = kintra_count(r, g, width) + line_height;
   g.append(label(0, y, "kintra.val:", "x-strong"));
   g.append(total(90, y, String(r.heads), "heads"));
   g.append(label(130, y, cut_to(r.heads === 1 ? "owner of heads" : "owners of heads", width - 130), "x-muted"));
   y += 6;
-  y = draw_lines(g, y, 1, shown_end, width);
+  y = draw_lines(r, groups_of, g, y, 1, shown_end, width);
   y += 12;
-  const rest = records.filter((rec) => rec.line === 0).map((rec) => rec.index);
   const svg = picture(width, y, g);
   const figure = { name: "lines", title: "The lines, their heads and the records under them", svg, sentence: r.sentence };
   if (r.line_heads.length >= 2) figure.steps = kintra_walk(r, svg);
-  const figures = [figure];
   const folded = [];
-  if (shown_end < r.lines.length) {
-    const later = r.lines.length - shown_end;
-    folded.push({
-      summary: `The other ${plural(later, "line")} of kintra.val, from line ${shown_end + 1}`,
-      open: false,
-      make: (w) => {
-        const more = node("g");
-        const end_y = draw_lines(more, 0, shown_end, r.lines.length, w);
-        return {
-          name: "later-lines",
-          title: "The later lines, their heads and the records under them",
-          svg: picture(w, end_y + 12, more),
-          sentence: `Lines ${shown_end + 1} to ${r.lines.length} of kintra.val, each with its heads and the records under them, drawn as the first ones are.`,
-        };
-      },
-    });
-  }
-  if (rest.length > 0) {
-    const make = (w) =>
-      kintra_forest_figure(
-        r,
-        rest,
-        "The records on no line",
-        "rest",
-        w,
-        `The ${plural(rest.length, "record")} that stand on no line of kintra.val, each under the record its parent search found: ` +
-          "they have no head, and record 1's owner owns none.",
-      );
-    folded.push({ summary: `The ${plural(rest.length, "record")} on no line`, make, open: lines.length === 0 });
-  }
-  return { figures, notes, folded };
+  if (shown_end < r.lines.length) folded.push(later_lines_fold(r, groups_of, shown_end));
+  const rest = records.filter((rec) => rec.line === 0).map((rec) => rec.index);
+  if (rest.length > 0) folded.push(rest_fold(r, rest, r.lines.length <= 1));
+  return { figures: [figure], notes: [], folded };
 }
 
 // The walk over kintra's lines head by head, in the order of the entry's
