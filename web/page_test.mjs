@@ -107,8 +107,30 @@ const entries = new Map(
     .split("\n")
     .filter((line) => line !== "")
     .map((line) => line.split("\t"))
-    .map(([name, entry, file, kept]) => [name, { entry, file, kept }]),
+    .map(([name, entry, file, kept, page]) => [name, { entry, file, kept, page }]),
 );
+
+// Each tool's rows of this test, page_test_rows.mjs beside its page part:
+//   explained_output(totals)  what its Explain view says its output file
+//                             holds, from the values its pictures mark
+//                             (data-total, by name), in the order drawn
+//   generate({ int, pick })   an input made from the seeded generator
+//   cases({ typed, loaded, add, bytes })  its cases (below), at least one
+//                             failure marked `firefox`, to run in both
+//                             browsers
+//   walk                      [what, expect]: its walk's control and what
+//                             each step must say (check_walk), if it has one
+// A tool without them, or without one of the first three, fails the test,
+// naming the file.
+const rows = new Map();
+for (const [tool, { page }] of entries) {
+  const path = join(dirname(page), "page_test_rows.mjs");
+  const found = existsSync(path) ? await import(pathToFileURL(path).href) : {};
+  for (const part of ["explained_output", "generate", "cases"]) {
+    check(typeof found[part] === "function", `${path}, ${tool}'s rows of the page's test, gives ${part}`);
+  }
+  rows.set(tool, found);
+}
 
 // The located line that `tool`'s native explain entry writes in a fresh
 // folder holding `files`, or null when its file has none.
@@ -163,68 +185,20 @@ function run_native(tool, sent, earlier = null) {
 // Run button.  Every case runs in both browsers' batches; through the
 // controls, Chromium takes every case but the examples, and Firefox every
 // other one of the `firefox` cases, a failure of each tool.
-const letter = (n) => String.fromCharCode(97 + Math.floor(n));
-const words = Array.from({ length: 51 }, (_, i) => `w${letter(i / 26)}${letter(i % 26)}`);
-const chain = (count) => {
-  let text = `${count}\r\n1 0 0\r\n`;
-  for (let i = 2; i <= count; i++) text += `${i} ${i - 1} ${i}\r\n`;
-  return text;
-};
 const cases = [];
 for (const tool of programs) {
   cases.push({ tool, name: "example", file: example(tool), sent: example(tool), status: 0, firefox: true });
 }
-const typed = (tool, name, text, status, more) =>
-  cases.push({ tool, name, typed: text, sent: bytes(crlf(text)), status, ...more });
-const loaded = (tool, name, data, status, more) =>
-  cases.push({ tool, name, file: bytes(data), sent: bytes(data), status, ...more });
 // The checked-in largest inputs are run in the page's batches, below.
-// More than the text area holds: the run still takes every byte.
-loaded("kavomi", "2 MB of lines", `1 2 3 4 5 6\r\n${"feeble ox!\r\n".repeat(180000)}`, 0);
-typed("brisel", "bad number", "2024 3 1x\n", 106, { keys: true, firefox: true });
-typed("brisel", "month 14", "2024 14 1\n", 201);
-cases.push({
-  tool: "brisel",
-  name: "Ctrl-Z typed by the button, then more text",
-  typed: "2000 3 1",
-  ctrl_z: true,
-  after: " x\n",
-  sent: bytes("2000 3 1\x1a x\r\n"),
-  status: 0,
-});
-cases.push({
-  tool: "brisel",
-  name: "Ctrl-Z by the button, pressed last",
-  typed: "2000 3 1\n1999",
-  ctrl_z: true,
-  after: "",
-  sent: bytes("2000 3 1\r\n1999\x1a"),
-  status: 0,
-});
-cases.push({
-  tool: "gorlin",
-  name: "typed with LF alone line ends",
-  typed: "3 6\n0 1\n",
-  lf: true,
-  sent: bytes("3 6\n0 1\n"),
-  status: 0,
-});
-typed("gorlin", "bad number", "3 6\n0 1x\n", 106, { keys: true, firefox: true });
-typed("gorlin", "draws above 9", "10 6\n0 1\n", 201);
-typed("kavomi", "bad cost", "1 2 x 4 5 6\nfeeble ox!\n", 106, { firefox: true });
-typed("kavomi", "characters 128 to 255 typed, one byte each", "1 2 3 4 5 6\nfé ü\xff ox\n", 0);
-loaded("kavomi", "a word of 1001 letters", `1 2 3 4 5 6\r\n${"a".repeat(1001)}\r\n`, 201);
-typed("kintra", "bad owner", "2\n1 0 0\n2 1 x\n", 106, { firefox: true });
-loaded("kintra", "1001 records", chain(1001), 201);
-typed("tulsen_letters", "ends in the second set", "{a}+{b\n", 100, { firefox: true });
-loaded("tulsen_letters", "Ctrl-Z, DEL and a high byte in a file", "{a\x1ab\xe9\x7fc}+{\x1a}\r\n", 0);
-typed("tulsen_words", "ends in the second set", "{a}+{b\n", 100, { firefox: true });
-loaded(
-  "tulsen_words",
-  "a union of 51 words",
-  `{${words.slice(0, 26).join(",")}}+{${words.slice(26).join(",")}}`,
-  201,
-);
+for (const tool of programs) {
+  const add = (kase) => cases.push({ tool, ...kase });
+  rows.get(tool)?.cases?.({
+    typed: (name, text, status, more) => add({ name, typed: text, sent: bytes(crlf(text)), status, ...more }),
+    loaded: (name, data, status, more) => add({ name, file: bytes(data), sent: bytes(data), status, ...more }),
+    add,
+    bytes,
+  });
+}
 
 // A tool of the list without a failure case, or a case of a tool not in
 // it, fails the test loudly rather than losing coverage.
@@ -235,6 +209,12 @@ for (const tool of programs) {
   );
 }
 for (const kase of cases) check(tools.has(kase.tool), `${kase.tool}, of case ${kase.name}, is a tool of the list`);
+// A tool whose rows are missing cannot be checked: the test stops here,
+// having named what is missing, before any browser starts.
+if (failures.length > 0) {
+  console.log(`${failures.length} failed checks of the test's own rows`);
+  process.exit(1);
+}
 
 // --- the browsers
 
@@ -601,17 +581,9 @@ const readme_statuses = new Map(
 // A status line as the page shows it: the status and its short meaning.
 const status_line = (status) => `${status}: ${(readme_statuses.get(String(status)) ?? readme_statuses.get("other")).short}`;
 
-// What the Explain view's pictures say the output file holds, from the
-// values they mark (data-total), in the order they are drawn.
-const explained_output = {
-  brisel: (t) => `${t.result[0]}\r\n`,
-  gorlin: (t) => `${t.numerator[0]}/${t.denominator[0]}\r\n`,
-  kavomi: (t) => `${t.result[0]}\r\n`,
-  kintra: (t) => [t.heads[0], ...(t.line ?? [])].map((line) => `${line}\r\n`).join(""),
-  tulsen_letters: (t) => `${t.result[0]}\r\n`,
-  tulsen_words: (t) => `${t.result[0]}\r\n`,
-};
-for (const tool of programs) check(tool in explained_output, `the test reads the Explain view of ${tool}`);
+// What the Explain view's pictures say the output file holds (each tool's
+// rows).
+const explained_output = (tool, totals) => rows.get(tool).explained_output(totals);
 
 async function explained(page) {
   // Every fold open, and drawn, as its toggle event draws it.
@@ -653,7 +625,7 @@ function check_explained(label, tool, seen, native) {
   if (native.status === 0) {
     let said = null;
     try {
-      said = explained_output[tool](seen.totals);
+      said = explained_output(tool, seen.totals);
     } catch {
       said = null;
     }
@@ -701,7 +673,7 @@ function said_ok(seen, native, tool) {
     return Object.keys(seen.totals).length === 0 && (native.located === undefined || seen.located === native.located);
   }
   try {
-    return explained_output[tool](seen.totals) === native.output?.toString("latin1");
+    return explained_output(tool, seen.totals) === native.output?.toString("latin1");
   } catch {
     return false;
   }
@@ -990,41 +962,6 @@ function generator(seed) {
   const pick = (items) => items[int(0, items.length - 1)];
   return { int, pick };
 }
-const generate = {
-  brisel: ({ int, pick }) =>
-    `${pick([int(1890, 2100), int(-5, 5), 32767, int(1899, 1901)])} ${int(-2, 14)} ${pick([int(-40, 40), int(1, 31)])}\r\n`,
-  gorlin: ({ int, pick }) =>
-    `${int(-2, 10)} ${pick([int(-3, 12), int(-32768, 32767)])}\r\n${int(-1, 11)} ${int(-1, 11)}\r\n`,
-  kavomi: ({ int, pick }) => {
-    const costs = Array.from({ length: 6 }, () => pick([int(0, 9), int(-3, 3), int(30000, 40000)]));
-    let text = "";
-    for (let i = int(0, 40); i > 0; i--) text += pick(["a", "e", "b", "c", "y", "k", " ", "o", "u", "t", "!"]);
-    return `${costs.join(" ")}\r\n${text}\r\n`;
-  },
-  kintra: ({ int, pick }) => {
-    const count = pick([int(0, 12), int(2, 40)]);
-    let text = `${count}\r\n`;
-    const ids = [];
-    for (let i = 1; i <= count; i++) {
-      const id = i === 1 ? 1 : ids[ids.length - 1] + pick([0, 1, 1, 2]);
-      const parent = i === 1 ? 0 : pick([...ids, ...ids, int(0, 60)]);
-      text += `${id} ${parent} ${pick([0, int(1, 5), int(1, 5), 10001])}\r\n`;
-      ids.push(id);
-    }
-    return text;
-  },
-  tulsen_letters: ({ int, pick }) => {
-    const set = () => `{${Array.from({ length: int(0, 8) }, () => pick(["a", "b", "c", "x", "z", "A", " ", "1"])).join(",")}}`;
-    return `${set()}${pick(["+", "-", "*", "/", "\r"])}${set()}\r\n`;
-  },
-  tulsen_words: ({ int, pick }) => {
-    const word = () => pick(["", "a", "ab", "abc", "b", "cow", "ant", "z".repeat(int(99, 102))]);
-    const set = () => `{${Array.from({ length: int(0, 30) }, word).join(",")}}`;
-    return `${set()}${pick(["+", "-", "*", "x"])}${set()}\r\n`;
-  },
-};
-for (const tool of programs) check(tool in generate, `the test generates inputs of ${tool}`);
-
 // gorlin's bars marked as wrapped are those whose true count, C(draws, j)
 // times (outcomes - 1)^(draws - j), lies outside 32 bits; `bars` are the
 // classes of the bars drawn.
@@ -1081,7 +1018,7 @@ function agreement_runs() {
     runs.push({ label: `${tool}: largest input`, files: new Map([[input, readFileSync(tools.get(tool).largest)]]) });
     const random = generator(programs.indexOf(tool) + 1);
     for (let i = 0; i < generated_count; i++) {
-      runs.push({ label: `${tool}: generated case ${i}`, files: new Map([[input, bytes(generate[tool](random))]]), generated: true });
+      runs.push({ label: `${tool}: generated case ${i}`, files: new Map([[input, bytes(rows.get(tool).generate(random))]]), generated: true });
     }
     for (const kase of cases.filter((k) => k.tool === tool)) {
       runs.push({ label: `${tool}: ${kase.name}`, files: new Map([[input, kase.sent]]) });
@@ -1313,30 +1250,7 @@ async function check_walk(p, label, tool, input, explanation, what, expect) {
 const line_fields = (explanation, keyword) =>
   [...explanation.toString("latin1").matchAll(new RegExp(`^${keyword} (.*)\r$`, "gm"))].map((m) => m[1].split(" ").map(Number));
 const said_list = (items) => (items.length === 1 ? `${items[0]}` : `${items.slice(0, -1).join(", ")} and ${items.at(-1)}`);
-const walks = {
-  gorlin: [
-    "Row",
-    (explanation, step) => {
-      const row = line_fields(explanation, "row").find(([index]) => index === step);
-      return [`Row ${step}`, `hits: ${said_list(row.slice(1, step + 2))}.`];
-    },
-  ],
-  kavomi: [
-    "Position",
-    (explanation, step) => {
-      const [, reached, min, max] = line_fields(explanation, "position").find(([k]) => k === step);
-      return [`Position ${step}`, reached === 1 ? `${min} and the dearest ${max}` : "no cut"];
-    },
-  ],
-  kintra: [
-    "Head",
-    (explanation, step) => {
-      const [line, head, count, ...codes] = line_fields(explanation, "head")[step];
-      const given = codes.length === 0 ? "give it no code" : `give it ${said_list(codes)}`;
-      return [`Line ${line + 1} of kintra.val`, head === 1 ? `${count} record` : `head record ${head}`, given];
-    },
-  ],
-};
+const walk_words = { line_fields, said_list };
 
 // The three checks on kept explanations: the marks of the failing ones of
 // `marked_tools`, and of the planted faults given, and for the `looked`
@@ -1355,8 +1269,10 @@ async function places_in_editor(browser, { marked_tools = programs, planted, loo
         if (await check_marks(p, label, tool, kept_file.input, located)) marked++;
       } else if (looked.includes(tool)) {
         await check_links(p, label, tool, kept_file.input, kept_file.explanation);
-        if (tool in walks && /^(example|heads)$/.test(kept_file.name)) {
-          await check_walk(p, label, tool, kept_file.input, kept_file.explanation, ...walks[tool]);
+        const walk = rows.get(tool).walk;
+        if (walk !== undefined && /^(example|heads)$/.test(kept_file.name)) {
+          const [what, expect] = walk;
+          await check_walk(p, label, tool, kept_file.input, kept_file.explanation, what, (explanation, step) => expect(explanation, step, walk_words));
         }
       }
     }
