@@ -165,7 +165,7 @@ function(tool_header tool source name what out)
 endfunction()
 
 # task_tool(NAME TASK task STEPS main.cc [LIBS libs...] EXPLAIN explain.cc
-#           EXPLAINED folder PAGE page.js EXAMPLE path LARGEST path SEEDS path
+#           EXPLAINED folder PAGE page.mjs EXAMPLE path LARGEST path SEEDS path
 #           MANUAL page TABLE test.cc ROWS test_rows.cc):
 # the description of the tool NAME, one deliverable program of that name,
 # which its folder holds with all that is only its own, and from which the

@@ -1,5 +1,5 @@
 // The page's reader of the explanation files (web/explanation.js, with each
-// tool's page part, its page.js) over the files kept in each tool's folder
+// tool's page part, its page.mjs) over the files kept in each tool's folder
 // of kept explanations, as EXPLAIN_LIST (a build's explain.tsv) names them:
 // each NAME.explain must read as the record kept beside it in
 // NAME.record.json, which SISVAL_UPDATE_GOLDEN=1 writes anew.

@@ -153,7 +153,7 @@ function module_data(path) {
 // and give the two functions the Explain view calls.
 async function check_page_part(name, path) {
   if (path === undefined || !existsSync(path)) {
-    throw new Error(`the page has no Explain view of ${name}: its description names no PAGE, its page.js`);
+    throw new Error(`the page has no Explain view of ${name}: its description names no PAGE, its page.mjs`);
   }
   const part = await import(pathToFileURL(path).href);
   for (const [export_name, what] of [

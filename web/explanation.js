@@ -2,7 +2,7 @@
 // taskio/explain_file.h and each tool's explain.cc) into a record of the
 // values the tool computed, for pictures.js to draw: the lines every
 // entry writes, and the fields' rules; the lines of each tool's values
-// are read by the tool's page part, page.js in its folder.  Nothing here
+// are read by the tool's page part, page.mjs in its folder.  Nothing here
 // computes a value of the tools: every number comes from the file.
 // Nothing here knows of the page.
 

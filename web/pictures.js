@@ -1,5 +1,5 @@
 // Draws the Explain view: for a tool's explanation record (explanation.js),
-// pictures in SVG, drawn by the tool's page part (page.js in its folder)
+// pictures in SVG, drawn by the tool's page part (page.mjs in its folder)
 // with the parts here, each with a sentence in words that is also its text
 // alternative; the first picture's is the record's, which the tool's explain
 // entry wrote, as `sisval explain` says it.  Every value drawn or said is

@@ -6,7 +6,7 @@
 // read by explanation.js and drawn by pictures.js.
 
 import { programs, statuses, jobs_worker } from "sisval:data";
-// Each tool's page part (page.js in its folder), by tool: its reader of
+// Each tool's page part (page.mjs in its folder), by tool: its reader of
 // the explanation file and its pictures.
 import { page_parts } from "sisval:pages";
 import { inflateSync } from "fflate";

@@ -1,5 +1,5 @@
 // tulsen_letters' rows of the page's browser test (web/page_test.mjs),
-// which finds them beside its page part, page.js (see the test for what
+// which finds them beside its page part, page.mjs (see the test for what
 // each is).
 
 export const explained_output = (t) => `${t.result[0]}\r\n`;

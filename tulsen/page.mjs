@@ -1,6 +1,6 @@
 // What the page's Explain view of tulsen's two tools shares: the
 // operator line their explanation files both hold, and the table of the
-// two sets and the result that both draw (letters/page.js, words/page.js).
+// two sets and the result that both draw (letters/page.mjs, words/page.mjs).
 import { cut_to, label, line_height, linked, lit_by, node, paragraph, picture, tooltip, total } from "../web/pictures.js";
 
 // The operator line of both tulsen tools: the byte and what it names.

@@ -4,7 +4,7 @@
 // that record.  The page's build gathers it from the tool's description
 // (PAGE); the shared parts are web/explanation.js and web/pictures.js.
 import { number, text } from "../../web/explanation.js";
-import { operations, set_table } from "../page.js";
+import { operations, set_table } from "../page.mjs";
 
 function read_tulsen_letters(lines) {
   const r = {};

@@ -5,7 +5,7 @@
 // (PAGE); the shared parts are web/explanation.js and web/pictures.js.
 import { number, numbers, text } from "../../web/explanation.js";
 import { char_width, cut_to, plural } from "../../web/pictures.js";
-import { operations, set_table } from "../page.js";
+import { operations, set_table } from "../page.mjs";
 
 function read_tulsen_words(lines) {
   const r = { rows: [] };
