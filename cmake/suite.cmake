@@ -168,8 +168,8 @@ function(tool_header tool source name what out)
 endfunction()
 
 # task_tool(NAME TASK task STEPS main.cc [LIBS libs...] EXPLAIN explain.cc
-#           EXPLAINED folder EXAMPLE path LARGEST path SEEDS path MANUAL page TABLE test.cc
-#           ROWS test_rows.cc):
+#           EXPLAINED folder PAGE page.mjs EXAMPLE path LARGEST path SEEDS path
+#           MANUAL page TABLE test.cc ROWS test_rows.cc):
 # the description of the tool NAME, one deliverable program of that name,
 # which its folder holds with all that is only its own, and from which the
 # build makes every list that names the tools.  Each part is required, and
@@ -192,6 +192,11 @@ endfunction()
 #            NAME.sis with NAME.explain and NAME.record.json, the entry's
 #            file and the page's reading of it (tests/explain_test.cc,
 #            tests/explain_reader_test.mjs)
+#   PAGE     its part of the page's Explain view, a module that exports
+#            read(lines), its reader of the entry's file (web/explanation.js
+#            reads the lines every entry writes), and pictures(record,
+#            width), its pictures of the record read (web/pictures.js);
+#            web/build.mjs bundles every tool's into the page's script
 #   EXAMPLE  its worked example, and LARGEST the largest input its limits
 #            allow, and SEEDS the folder of its fuzzing seeds: paths from
 #            the top of the tree, as examples/ and fuzz/corpus/ keep them
@@ -210,7 +215,8 @@ endfunction()
 # linking, so not in that build).
 function(task_tool name)
   cmake_parse_arguments(PARSE_ARGV 1 TOOL ""
-    "TASK;STEPS;EXPLAIN;EXPLAINED;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE;ROWS" "LIBS")
+    "TASK;STEPS;EXPLAIN;EXPLAINED;PAGE;EXAMPLE;LARGEST;SEEDS;MANUAL;TABLE;ROWS"
+    "LIBS")
   if(TOOL_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "task_tool(${name}): unknown ${TOOL_UNPARSED_ARGUMENTS}")
   endif()
@@ -226,6 +232,8 @@ function(task_tool name)
               explain_header)
   tool_file(${name} "EXPLAINED, its kept explanations" "${TOOL_EXPLAINED}"
             explained)
+  tool_file(${name} "PAGE, its part of the page's Explain view" "${TOOL_PAGE}"
+            page)
   tool_file(${name} "EXAMPLE, its worked example" "${TOOL_EXAMPLE}" example
             FROM_TOP)
   tool_file(${name} "LARGEST, its largest input" "${TOOL_LARGEST}" largest
@@ -297,7 +305,7 @@ function(task_tool name)
   set_property(GLOBAL PROPERTY SUITE_TOOL_${name}
                "${task}\t${task}.sis\t${task}.val\t${example}\t${largest}\t${seeds}")
   set_property(GLOBAL PROPERTY SUITE_EXPLAIN_${name}
-               "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\t${explained}\n")
+               "${name}\t$<TARGET_FILE:${name}_explain>\t${name}.explain\t${explained}\t${page}\n")
 endfunction()
 
 # tool_parts(part out): the part `part` of every tool's description
@@ -345,8 +353,9 @@ function(write_tool_list)
     endforeach()
   endforeach()
   # BUILD_DIR/explain.tsv beside it: a line per tool with an explain
-  # entry, of four fields joined by a TAB: tool, the built entry, the file
-  # it writes, and the folder of its kept explanations (EXPLAINED).
+  # entry, of five fields joined by a TAB: tool, the built entry, the file
+  # it writes, the folder of its kept explanations (EXPLAINED) and its part
+  # of the page (PAGE).
   set(lines "")
   set(explains "")
   foreach(tool IN LISTS tools)

@@ -9,18 +9,18 @@
 //   node web/build.mjs WASI_BUILD OUTPUT
 // WASI_BUILD is the build folder of the wasi preset: its tools.tsv lists
 // the tools (name, module, task, input and output file, example), its
-// explain.tsv each tool's explain entry and the explanation file it writes,
-// and its statuses.tsv is the README's table of what each exit status
+// explain.tsv each tool's explain entry, the explanation file it writes and
+// its part of the page (its reader of that file and its pictures, the
+// description's PAGE), and its statuses.tsv is the README's table of what each exit status
 // means, in full and in short.
 
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import * as esbuild from "esbuild";
 import { deflateSync } from "fflate";
-import { explained_tools } from "./explanation.js";
 
 const web = dirname(fileURLToPath(import.meta.url));
 const root = resolve(web, "..");
@@ -139,7 +139,7 @@ const tsv = (path) =>
     .map((line) => line.split("\t"));
 // A status, its meaning, and the same in short for a status line.
 const statuses = tsv("statuses.tsv").map(([status, meaning, short]) => ({ status, meaning, short }));
-const explains = new Map(tsv("explain.tsv").map(([name, path, file]) => [name, { path, file }]));
+const explains = new Map(tsv("explain.tsv").map(([name, path, file, , page]) => [name, { path, file, page }]));
 
 // A module as the page carries it: its memory imported, deflated (a third
 // of the bytes, so that the page is read the sooner), in Base64, and the
@@ -149,12 +149,26 @@ function module_data(path) {
   return { wasm: Buffer.from(deflateSync(wasm, { level: 9 })).toString("base64"), pages };
 }
 
+// A tool's part of the page, `path` (its description's PAGE), must be there
+// and give the two functions the Explain view calls.
+async function check_page_part(name, path) {
+  if (path === undefined || !existsSync(path)) {
+    throw new Error(`the page has no Explain view of ${name}: its description names no PAGE, its page.mjs`);
+  }
+  const part = await import(pathToFileURL(path).href);
+  for (const [export_name, what] of [
+    ["read", "its reader of the explanation file"],
+    ["pictures", "its pictures"],
+  ]) {
+    if (typeof part[export_name] !== "function") throw new Error(`${path} exports no ${export_name}(), ${what}`);
+  }
+}
+
 const programs = [];
 for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
   if (!computes.has(name)) throw new Error(`README.md does not describe ${name}`);
-  if (!explains.has(name) || !explained_tools.includes(name)) {
-    throw new Error(`the page has no Explain view of ${name}: an explain entry and its reader in web/explanation.js`);
-  }
+  if (!explains.has(name)) throw new Error(`the page has no Explain view of ${name}: its description names no explain entry`);
+  await check_page_part(name, explains.get(name).page);
   programs.push({
     name,
     task,
@@ -171,19 +185,28 @@ for (const [name, path, task, input, output, example] of tsv("tools.tsv")) {
 }
 programs.sort((a, b) => (a.name < b.name ? -1 : 1));
 
-// The data the script imports as "sisval:data".
+// The data the script imports as "sisval:data", and as "sisval:pages" each
+// tool's part of the page, page_parts by tool, from the tools' folders.
+const page_parts = programs.map(({ name }, i) => ({ name, path: explains.get(name).page, as: `part_${i}` }));
+const modules = {
+  data: () =>
+    `export const programs = ${JSON.stringify(programs)};\n` +
+    `export const statuses = ${JSON.stringify(statuses)};\n` +
+    `export const jobs_worker = ${JSON.stringify(jobs_worker)};\n`,
+  pages: () =>
+    page_parts.map(({ path, as }) => `import * as ${as} from ${JSON.stringify(path)};\n`).join("") +
+    `export const page_parts = { ${page_parts.map(({ name, as }) => `${name}: ${as}`).join(", ")} };\n`,
+};
 const data_plugin = {
   name: "sisval-data",
   setup(build) {
-    build.onResolve({ filter: /^sisval:data$/ }, () => ({
-      path: "data",
+    build.onResolve({ filter: /^sisval:(data|pages)$/ }, ({ path }) => ({
+      path: path.slice("sisval:".length),
       namespace: "sisval",
     }));
-    build.onLoad({ filter: /.*/, namespace: "sisval" }, () => ({
-      contents:
-        `export const programs = ${JSON.stringify(programs)};\n` +
-        `export const statuses = ${JSON.stringify(statuses)};\n` +
-        `export const jobs_worker = ${JSON.stringify(jobs_worker)};\n`,
+    build.onLoad({ filter: /.*/, namespace: "sisval" }, ({ path }) => ({
+      contents: modules[path](),
+      resolveDir: root,
       loader: "js",
     }));
   },

@@ -6,6 +6,9 @@
 // read by explanation.js and drawn by pictures.js.
 
 import { programs, statuses, jobs_worker } from "sisval:data";
+// Each tool's page part (page.mjs in its folder), by tool: its reader of
+// the explanation file and its pictures.
+import { page_parts } from "sisval:pages";
 import { inflateSync } from "fflate";
 import { run_program } from "./run.js";
 import { bytes_text, byte_lines, from_base64, hex, text_bytes, shown_name, editor_places } from "./bytes.js";
@@ -346,7 +349,7 @@ function explain_parts(shown, width, every_fold = false) {
   } else {
     if (ex.result.status !== 0) say(explain_stop(p, shown), "explain-stop");
     if (ex.record !== null && ex.record.read) {
-      const drawn = explanation_pictures(p.name, ex.record, width);
+      const drawn = explanation_pictures(page_parts[p.name], ex.record, width);
       for (const text of drawn.notes) say(text);
       if (drawn.figures.length > 0) {
         say(
@@ -397,7 +400,7 @@ async function explain(p, files) {
   if (result.error !== null) return { result, record: null, error: result.error };
   const file = result.files.get(p.explain.file) ?? null;
   try {
-    return { result, record: file === null ? null : read_explanation(p.name, file), error: null };
+    return { result, record: file === null ? null : read_explanation(p.name, file, page_parts[p.name]), error: null };
   } catch (error) {
     return { result, record: null, error: `${p.explain.file}: ${error.message}` };
   }
