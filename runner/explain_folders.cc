@@ -135,6 +135,7 @@ ExplainOutcome explain_folders(const ExplainRun& run) {
       break;
     }
   }
+  run.on_threads(static_cast<int>(threads.size()), run.jobs, thread_error);
   for (std::thread& thread : threads) thread.join();
   ExplainOutcome outcome = lines.finish();
   outcome.threads = static_cast<int>(threads.size());

@@ -259,12 +259,25 @@ int open_joblog(const RunOptions& options, LoggedFolders& logged) {
   return fd;
 }
 
+// The words that say only `made` of `asked` threads could be made.
+std::string fewer_threads(int made, int asked, int error) {
+  return "only " + std::to_string(made) + " of " + std::to_string(asked) +
+         " threads could be made (" + strerror(error) +
+         "): " + std::to_string(made) + (made == 1 ? " job" : " jobs") +
+         " at once";
+}
+
 // Says so when fewer threads than asked could be made.
 void on_threads(int made, int asked, int error) {
   if (made == 0 || made == asked) return;
-  say("only " + std::to_string(made) + " of " + std::to_string(asked) +
-      " threads could be made (" + strerror(error) + "): " +
-      std::to_string(made) + (made == 1 ? " job" : " jobs") + " at once");
+  say(fewer_threads(made, asked, error));
+}
+
+// The same for sisval explain.
+void on_explain_threads(int made, int asked, int error) {
+  if (made == 0 || made == asked) return;
+  print(STDERR_FILENO,
+        "sisval explain: " + fewer_threads(made, asked, error) + "\n");
 }
 
 std::string count_line(uint64_t n, const std::string& what) {
@@ -472,9 +485,9 @@ int explain_command(int argc, char** argv) {
 #endif
   FolderList folders(options.folders, options.folder_count, STDIN_FILENO,
                      options.input_end);
-  const ExplainOutcome outcome =
-      explain_folders(ExplainRun{find_explained_tool(options.tool), jobs,
-                                 &folders, options.escaped, STDOUT_FILENO});
+  const ExplainOutcome outcome = explain_folders(
+      ExplainRun{find_explained_tool(options.tool), jobs, &folders,
+                 options.escaped, STDOUT_FILENO, on_explain_threads});
   if (outcome.threads == 0) {
     return complain(std::string("cannot make a thread: ") +
                     strerror(outcome.thread_error));

@@ -247,4 +247,54 @@ TEST_F(RunnerExplain, AnOutputThatCannotBeWrittenGives203) {
             "sisval explain: cannot write: No space left on device\n");
 }
 
+// Each line of the run over folders "0" to "count - 1" of good input is
+// its folder's, in order, and there is one a folder.
+void expect_every_folder(const CommandRun& result, int count,
+                         const std::string& name) {
+  const std::vector<std::string> lines = lines_of(result.standard_output);
+  EXPECT_EQ(lines.size(), static_cast<size_t>(count)) << name;
+  for (size_t i = 0; i < lines.size(); i++) {
+    EXPECT_EQ(lines[i].rfind(std::to_string(i) + ": ", 0), 0u)
+        << name << ": " << lines[i];
+  }
+}
+
+TEST_F(RunnerExplain, ThreadsThatCannotBeMadeLeaveFewerAtOnce) {
+  // Threads refused from the third on or the second, by strace's fault
+  // injection, as sisval run is refused them; and all of them.
+  constexpr int count = 20;
+  std::vector<std::string> args = runner_under_strace({"-e", ""});
+  const size_t injection = args.size() - 2;
+  args.insert(args.end(), {"explain", "-j", "8", "brisel"});
+  for (int i = 0; i < count; i++) {
+    add_folder(std::to_string(i), good_input);
+    args.push_back(std::to_string(i));
+  }
+  std::vector<std::string> refusals = {"3+", "2+", "1+"};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // A sanitizer's runtime may make the second thread itself.
+  refusals.erase(refusals.begin() + 1);
+#endif
+  for (const std::string& refused : refusals) {
+    args[injection] =
+        std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
+    const CommandRun result = run_command(command_in(root, args));
+    if (refused != "1+") {
+      EXPECT_EQ(exit_status(result), 0) << refused << result.standard_error;
+      EXPECT_TRUE(matches(result.standard_error,
+                          "sisval explain: only ([12]) of 8 threads could be "
+                          "made \\(Resource temporarily unavailable\\): \\1 "
+                          "jobs? at once\n"))
+          << refused << ": " << result.standard_error;
+      expect_every_folder(result, count, refused);
+    } else {
+      EXPECT_EQ(exit_status(result), 203);
+      EXPECT_EQ(result.standard_output, "");
+      EXPECT_EQ(result.standard_error,
+                "sisval explain: cannot make a thread: Resource temporarily "
+                "unavailable\n");
+    }
+  }
+}
+
 }  // namespace
