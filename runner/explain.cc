@@ -35,8 +35,12 @@ JobResult run_steps(void (*steps)(Record&), Record& record, JobScope& scope,
   keep_read_places(once);
   (void)run_job(steps, record, scope, folder, run);
   keep_read_places(true);
-  if (!once && run.status != 0 && run.status != status_not_entered &&
-      is_plain_file(path)) {
+  const bool stopped =
+      !once && run.status != 0 && run.status != status_not_entered;
+  // GCOVR_EXCL_BR_START: an input that stops being a plain file between
+  // the two looks, a window only another process's timing opens
+  if (stopped && is_plain_file(path)) {
+    // GCOVR_EXCL_BR_STOP
     (void)run_job(steps, record, scope, folder, run);
   }
   return run;

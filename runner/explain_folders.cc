@@ -48,11 +48,13 @@ class OrderedLines {
   }
 
   // Takes no more folders once a thread ran out of memory.
+  // GCOVR_EXCL_START: memory that runs out, which no test can make happen
   void out_of_memory() {
     const std::lock_guard<std::mutex> hold(lock_);
     out_of_memory_ = true;
     folders_.stop();
   }
+  // GCOVR_EXCL_STOP
 
   // Writes what is held.  Returns the counts of the run.
   ExplainOutcome finish() {
@@ -107,16 +109,20 @@ void explain_each(const ExplainRun& run, OrderedLines& lines) {
 void explain_some(const ExplainRun& run, OrderedLines& lines) {
   try {
     explain_each(run, lines);
+    // GCOVR_EXCL_START: as out_of_memory()
   } catch (const std::bad_alloc&) {
     lines.out_of_memory();
   }
+  // GCOVR_EXCL_STOP
 }
 
 }  // namespace
 
 std::string line_of(const std::string& folder, const FolderExplanation& said) {
   // A stop's line names the folder already; a clean run's sentence does not.
+  // GCOVR_EXCL_BR_START: the clean-up of the arms' temporaries
   return (said.status == 0 ? folder + ": " + said.text : said.text) + "\n";
+  // GCOVR_EXCL_BR_STOP
 }
 
 std::string not_escaped_line(const std::string& escaped) {
@@ -130,11 +136,15 @@ ExplainOutcome explain_folders(const ExplainRun& run) {
   for (int i = 0; i < run.jobs; i++) {
     try {
       threads.emplace_back(explain_some, std::cref(run), std::ref(lines));
+      // GCOVR_EXCL_BR_START: any other exception is memory that runs out,
+      // which passes on
     } catch (const std::system_error& e) {
+      // GCOVR_EXCL_BR_STOP
       thread_error = e.code().value();
       break;
     }
   }
+  run.on_threads(static_cast<int>(threads.size()), run.jobs, thread_error);
   for (std::thread& thread : threads) thread.join();
   ExplainOutcome outcome = lines.finish();
   outcome.threads = static_cast<int>(threads.size());

@@ -22,6 +22,9 @@ struct ExplainRun {
   // begins none is no folder.
   bool escaped;
   int out_fd;  // where the lines go
+  // Told the threads made, of those asked, and why the first refused
+  // could not be, before the run waits for them.
+  void (*on_threads)(int made, int asked, int error);
 };
 
 struct ExplainOutcome {

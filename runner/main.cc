@@ -259,12 +259,25 @@ int open_joblog(const RunOptions& options, LoggedFolders& logged) {
   return fd;
 }
 
+// The words that say only `made` of `asked` threads could be made.
+std::string fewer_threads(int made, int asked, int error) {
+  return "only " + std::to_string(made) + " of " + std::to_string(asked) +
+         " threads could be made (" + strerror(error) +
+         "): " + std::to_string(made) + (made == 1 ? " job" : " jobs") +
+         " at once";
+}
+
 // Says so when fewer threads than asked could be made.
 void on_threads(int made, int asked, int error) {
   if (made == 0 || made == asked) return;
-  say("only " + std::to_string(made) + " of " + std::to_string(asked) +
-      " threads could be made (" + strerror(error) + "): " +
-      std::to_string(made) + (made == 1 ? " job" : " jobs") + " at once");
+  say(fewer_threads(made, asked, error));
+}
+
+// The same for sisval explain.
+void on_explain_threads(int made, int asked, int error) {
+  if (made == 0 || made == asked) return;
+  print(STDERR_FILENO,
+        "sisval explain: " + fewer_threads(made, asked, error) + "\n");
 }
 
 std::string count_line(uint64_t n, const std::string& what) {
@@ -443,8 +456,10 @@ bool has_explained_tool(const char* name) {
 int explain_command(int argc, char** argv) {
   ExplainOptions options;
   std::string why;
+  // GCOVR_EXCL_BR_START: the branch past the enum's values
   switch (parse_explain_options(argc - 2, argv + 2, options, has_explained_tool,
                                 why)) {
+    // GCOVR_EXCL_BR_STOP
     case Parsed::help: print(STDOUT_FILENO, help_text()); return exit_all_done;
     case Parsed::bad_usage:
       print(STDERR_FILENO, "sisval: " + why + "\n" + explain_usage);
@@ -456,7 +471,10 @@ int explain_command(int argc, char** argv) {
     jobs = options.folder_count;
   }
   const long free = free_descriptors();
+  // GCOVR_EXCL_BR_START: free_descriptors() is -1 only where the limit is
+  // RLIM_INFINITY, which Linux never gives, as above
   if (free >= 0 && free / descriptors_per_job < jobs) {
+    // GCOVR_EXCL_BR_STOP
     jobs = static_cast<int>(free / descriptors_per_job);
   }
   const auto complain = [](const std::string& text) {
@@ -472,9 +490,9 @@ int explain_command(int argc, char** argv) {
 #endif
   FolderList folders(options.folders, options.folder_count, STDIN_FILENO,
                      options.input_end);
-  const ExplainOutcome outcome =
-      explain_folders(ExplainRun{find_explained_tool(options.tool), jobs,
-                                 &folders, options.escaped, STDOUT_FILENO});
+  const ExplainOutcome outcome = explain_folders(
+      ExplainRun{find_explained_tool(options.tool), jobs, &folders,
+                 options.escaped, STDOUT_FILENO, on_explain_threads});
   if (outcome.threads == 0) {
     return complain(std::string("cannot make a thread: ") +
                     strerror(outcome.thread_error));
@@ -487,7 +505,10 @@ int explain_command(int argc, char** argv) {
     return complain(std::string("cannot write: ") +
                     strerror(outcome.write_error));
   }
+  // GCOVR_EXCL_BR_START: memory that runs out, which no test can make
+  // happen here
   if (outcome.out_of_memory) return complain("out of memory");
+  // GCOVR_EXCL_BR_STOP
   return outcome.not_clean == 0 ? exit_all_done : exit_some_failed;
 }
 
@@ -512,10 +533,13 @@ int main(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "explain") == 0) {
     try {
       return explain_command(argc, argv);
+      // GCOVR_EXCL_START: memory that runs out, which no test can make
+      // happen here
     } catch (const std::bad_alloc&) {
       print(STDERR_FILENO, "sisval explain: out of memory\n");
       return exit_runner_failed;
     }
+    // GCOVR_EXCL_STOP
   }
   if (argc == 2 &&
       (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -70,6 +71,7 @@ TEST_F(RunnerExplain, RefusesBadUsage) {
       {"an option of run alone",
        {"explain", "--joblog", "log", "brisel"},
        "unknown option --joblog"},
+      {"- for the tool", {"explain", "-", "a"}, "no tool named '-'; "},
   };
   add_folder("a", good_input);
   for (const auto& c : cases) {
@@ -85,9 +87,16 @@ TEST_F(RunnerExplain, RefusesBadUsage) {
                     explain_usage.size(), explain_usage) == 0)
         << c.name << ": " << result.standard_error;
   }
-  const CommandRun help = run({"explain", "--help"});
-  EXPECT_EQ(exit_status(help), 0);
-  EXPECT_NE(help.standard_output.find(explain_usage), std::string::npos);
+  for (const char* option : {"--help", "-h"}) {
+    const CommandRun help = run({"explain", option});
+    EXPECT_EQ(exit_status(help), 0) << option;
+    EXPECT_NE(help.standard_output.find(explain_usage), std::string::npos)
+        << option;
+  }
+  // After "--" the next word is the tool, whatever it begins with.
+  const CommandRun ended = run({"explain", "-j", "1", "--", "brisel", "a"});
+  EXPECT_EQ(exit_status(ended), 0) << ended.standard_error;
+  EXPECT_EQ(ended.standard_output.rfind("a: ", 0), 0u) << ended.standard_output;
 }
 
 // A line a folder in the order given, whatever the number of jobs, with
@@ -237,14 +246,131 @@ TEST_F(RunnerExplain, AFifoIsReadOnce) {
 }
 
 TEST_F(RunnerExplain, AnOutputThatCannotBeWrittenGives203) {
+  // One line, written at the end, and lines enough to fill a block, so
+  // that the first write fails while folders are still being explained.
   add_folder("a", good_input);
-  Command command = this->command({});
-  command.words = {"sh", "-c", "exec \"$0\" explain brisel a > /dev/full",
-                   program};
-  const CommandRun result = run_command(command);
-  EXPECT_EQ(exit_status(result), 203);
-  EXPECT_EQ(result.standard_error,
-            "sisval explain: cannot write: No space left on device\n");
+  std::string many;
+  for (int i = 0; i < 2000; i++) many += "a\n";
+  for (const std::string& list : {std::string("a\n"), many}) {
+    Command command = this->command({}, list);
+    command.words = {"sh", "-c", "exec \"$0\" explain brisel > /dev/full",
+                     program};
+    const CommandRun result = run_command(command);
+    EXPECT_EQ(exit_status(result), 203) << list.size();
+    EXPECT_EQ(result.standard_error,
+              "sisval explain: cannot write: No space left on device\n")
+        << list.size();
+  }
+}
+
+TEST_F(RunnerExplain, AFolderTheGuardRefusesIsOneNotEntered) {
+  // Run as root, a link in a folder that others may write is not followed,
+  // though its input is a plain file: the folder is not entered, and so
+  // not run twice.
+  if (geteuid() != 0) GTEST_SKIP() << "the guard is root's";
+  add_folder("a", "2000 x 1\r\n");
+  ASSERT_EQ(mkdir(at("open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(at("open").c_str(), 0777), 0);
+  ASSERT_EQ(symlink("../a", at("open/link").c_str()), 0);
+  const CommandRun result = run({"explain", "brisel", "open/link"});
+  EXPECT_EQ(exit_status(result), 1);
+  EXPECT_EQ(
+      result.standard_output.rfind("open/link: cannot enter the folder: ", 0),
+      0u)
+      << result.standard_output;
+}
+
+// Each line of the run over folders "0" to "count - 1" of good input is
+// its folder's, in order, and there is one a folder.
+void expect_every_folder(const CommandRun& result, int count,
+                         const std::string& name) {
+  const std::vector<std::string> lines = lines_of(result.standard_output);
+  EXPECT_EQ(lines.size(), static_cast<size_t>(count)) << name;
+  for (size_t i = 0; i < lines.size(); i++) {
+    EXPECT_EQ(lines[i].rfind(std::to_string(i) + ": ", 0), 0u)
+        << name << ": " << lines[i];
+  }
+}
+
+TEST_F(RunnerExplain, ThreadsThatCannotBeMadeLeaveFewerAtOnce) {
+  // Threads refused from the third on or the second, by strace's fault
+  // injection, as sisval run is refused them; and all of them.
+  constexpr int count = 20;
+  std::vector<std::string> args = runner_under_strace({"-e", ""});
+  const size_t injection = args.size() - 2;
+  args.insert(args.end(), {"explain", "-j", "8", "brisel"});
+  for (int i = 0; i < count; i++) {
+    add_folder(std::to_string(i), good_input);
+    args.push_back(std::to_string(i));
+  }
+  std::vector<std::string> refusals = {"3+", "2+", "1+"};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // A sanitizer's runtime may make the second thread itself.
+  refusals.erase(refusals.begin() + 1);
+#endif
+  for (const std::string& refused : refusals) {
+    args[injection] =
+        std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
+    const CommandRun result = run_command(command_in(root, args));
+    if (refused != "1+") {
+      EXPECT_EQ(exit_status(result), 0) << refused << result.standard_error;
+      EXPECT_TRUE(matches(result.standard_error,
+                          "sisval explain: only ([12]) of 8 threads could be "
+                          "made \\(Resource temporarily unavailable\\): \\1 "
+                          "jobs? at once\n"))
+          << refused << ": " << result.standard_error;
+      expect_every_folder(result, count, refused);
+    } else {
+      EXPECT_EQ(exit_status(result), 203);
+      EXPECT_EQ(result.standard_output, "");
+      EXPECT_EQ(result.standard_error,
+                "sisval explain: cannot make a thread: Resource temporarily "
+                "unavailable\n");
+    }
+  }
+}
+
+TEST_F(RunnerExplain, FewDescriptorsLimitTheThreads) {
+  // Standard input, output and error are open: with 16 descriptors six
+  // threads of two each fit, with 5 one, with 4 none.
+  constexpr int count = 20;
+  std::vector<std::string> args = {"explain", "-j", "15", "brisel"};
+  for (int i = 0; i < count; i++) {
+    add_folder(std::to_string(i), good_input);
+    args.push_back(std::to_string(i));
+  }
+  for (const long limit : {16L, 5L, 4L}) {
+    Command command = this->command(args);
+    command.descriptor_limit = limit;
+    const CommandRun result = run_command(command);
+    const std::string name = "ulimit -n " + std::to_string(limit);
+    if (limit > 4) {
+      EXPECT_EQ(exit_status(result), 0) << name << result.standard_error;
+      EXPECT_EQ(result.standard_error, "") << name;
+      expect_every_folder(result, count, name);
+    } else {
+      EXPECT_EQ(exit_status(result), 203) << name;
+      EXPECT_EQ(result.standard_output, "") << name;
+      EXPECT_EQ(result.standard_error,
+                "sisval explain: too few file descriptors free for a job\n")
+          << name;
+    }
+  }
+}
+
+TEST_F(RunnerExplain, AnInputThatCannotBeReadGives203) {
+  Command from_a_folder = command_in(root, {program, "explain", "brisel"});
+  from_a_folder.input_path = root;
+  const CommandRun folder = run_command(from_a_folder);
+  EXPECT_EQ(exit_status(folder), 203);
+  EXPECT_EQ(folder.standard_error,
+            "sisval explain: cannot read standard input: Is a directory\n");
+  const CommandRun closed = run_command(command_in(
+      root, {"/bin/sh", "-c", "exec \"$0\" explain brisel <&-", program}));
+  EXPECT_EQ(exit_status(closed), 203);
+  EXPECT_EQ(closed.standard_error,
+            "sisval explain: cannot read standard input: Bad file "
+            "descriptor\n");
 }
 
 }  // namespace

@@ -108,11 +108,13 @@ void find_runs(TulsenWordsExplanation& e) {
   for (int s = 0; s < 2; s++) {
     const WordSet& set = s == 0 ? e.run.first_set : e.run.second_set;
     for (int k = 1; k <= set.count; k++) {
-      // GCOVR_EXCL_BR_START: each element has the run it was read from
+      // GCOVR_EXCL_BR_START: each element has the run it was read from, and
+      // the first set's runs come before the second's, so that an element
+      // of the first set meets its own before any of the second's
       for (int r = 0; r < runs; r++) {
-        // GCOVR_EXCL_BR_STOP
         if (used[r] || (e.runs[r].first.offset > second_from) != (s == 1) ||
             compare_strings(e.run_texts[r], set.elements[k]) != 0) {
+          // GCOVR_EXCL_BR_STOP
           continue;
         }
         used[r] = true;
