@@ -2,7 +2,7 @@
 #   make run     build, then run every tool on its bundled example
 #   make check   build, then run the whole test suite
 #   make check-fast  build, then every test but the slow ones and the page's
-#                     (cmake --workflow --preset fast; some 2 s once built)
+#                     (cmake --workflow --preset fast; some 3 s once built)
 #   make check PRESET=sanitize   the same under the sanitizers
 #   make check HOST=s390x   the whole-program tables against the tools built
 #                     for another host (s390x, armhf, arm64, riscv64,
