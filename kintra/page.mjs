@@ -259,12 +259,17 @@ function draw_lines(r, groups_of, g, y, first, end, w) {
   return y;
 }
 
-// The end of the lines that stand open: the first lines, up to some 300
-// rows of them; the rest are folded and drawn when unfolded, so a large
-// table is quick to show.
+// The rows of the lines that stand open: some four boxes' worth of the
+// picture's scrolling box.  A row costs the page more to lay out and paint
+// than to draw (some 0.4 ms), so the later lines wait in their fold.
+const open_rows = 100;
+
+// The end of the lines that stand open: the first lines, up to some
+// open_rows rows of them; the rest are folded and drawn when unfolded, so
+// a large table is quick to show.
 function open_lines_end(r, groups_of) {
   let shown_end = 1;
-  for (let rows = 0; shown_end < r.lines.length && (shown_end === 1 || rows < 300); shown_end++) {
+  for (let rows = 0; shown_end < r.lines.length && (shown_end === 1 || rows < open_rows); shown_end++) {
     rows += 1 + [...(groups_of.get(shown_end)?.values() ?? [])].reduce((sum, m) => sum + m.length + 1, 0);
   }
   return shown_end;
