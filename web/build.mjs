@@ -1,10 +1,12 @@
 // Builds the one self-contained page, sisval.html: the page's HTML with its
-// style sheet, its script (bundled by esbuild with the WASI layer and the
-// zip library), the six WebAssembly modules and their explain entries, the
-// examples, the manual pages
-// (mandoc's HTML), the README's tables of what the programs compute and
-// what each exit status means, and the licence notice of every library the
-// script bundles (each must be in package/copyright as well).  The same
+// style sheet, its script (bundled by esbuild with the WASI layer), the
+// scripts it runs when first needed (the editor's, with CodeMirror, and
+// the zips', with fflate), the six WebAssembly modules and their explain
+// entries, the examples, the manual pages (mandoc's HTML), the README's
+// tables of what the programs compute and what each exit status means, and
+// the licence notice of every library the scripts bundle (each must be in
+// package/copyright as well).  What the page's first result does not need
+// is left out of its load: see later_script and carried below.  The same
 // sources give the same bytes.
 //   node web/build.mjs WASI_BUILD OUTPUT
 // WASI_BUILD is the build folder of the wasi preset: its tools.tsv lists
@@ -141,12 +143,18 @@ const tsv = (path) =>
 const statuses = tsv("statuses.tsv").map(([status, meaning, short]) => ({ status, meaning, short }));
 const explains = new Map(tsv("explain.tsv").map(([name, path, file, , page]) => [name, { path, file, page }]));
 
-// A module as the page carries it: its memory imported, deflated (a third
-// of the bytes, so that the page is read the sooner), in Base64, and the
-// memory's first size.
+// The modules as the page carries them: each with its memory imported,
+// all in one run of bytes, deflated as one (they share much of their code,
+// so that together they take half the bytes they take apart, and the page
+// is read the sooner), in Base64.  A module is { at, size, pages }: where
+// it lies in the inflated bytes, and its memory's first size.
+const module_parts = [];
+let modules_size = 0;
 function module_data(path) {
   const { wasm, pages } = memory_imported(readFileSync(path));
-  return { wasm: Buffer.from(deflateSync(wasm, { level: 9 })).toString("base64"), pages };
+  module_parts.push(wasm);
+  modules_size += wasm.length;
+  return { at: modules_size - wasm.length, size: wasm.length, pages };
 }
 
 // A tool's part of the page, `path` (its description's PAGE), must be there
@@ -188,11 +196,15 @@ programs.sort((a, b) => (a.name < b.name ? -1 : 1));
 // The data the script imports as "sisval:data", and as "sisval:pages" each
 // tool's part of the page, page_parts by tool, from the tools' folders.
 const page_parts = programs.map(({ name }, i) => ({ name, path: explains.get(name).page, as: `part_${i}` }));
+const modules_code = Buffer.from(deflateSync(Buffer.concat(module_parts), { level: 9 })).toString("base64");
 const modules = {
   data: () =>
+    `export const modules_code = ${JSON.stringify(modules_code)};\n` +
     `export const programs = ${JSON.stringify(programs)};\n` +
     `export const statuses = ${JSON.stringify(statuses)};\n` +
-    `export const jobs_worker = ${JSON.stringify(jobs_worker)};\n`,
+    `export const jobs_worker = ${JSON.stringify(jobs_worker)};\n` +
+    `export const editor_code = ${JSON.stringify(editor_code)};\n` +
+    `export const zips_script = ${JSON.stringify(zips_script.text)};\n`,
   pages: () =>
     page_parts.map(({ path, as }) => `import * as ${as} from ${JSON.stringify(path)};\n`).join("") +
     `export const page_parts = { ${page_parts.map(({ name, as }) => `${name}: ${as}`).join(", ")} };\n`,
@@ -226,6 +238,30 @@ const worker_bundle = await esbuild.build({
 });
 const jobs_worker = worker_bundle.outputFiles[0].text.trim();
 
+// The scripts the page runs when first needed, each bundled apart and
+// giving its exports as a global: the editor's code, CodeMirror with it,
+// as sisval_editor_view, run when the editor wakes, carried deflated, in
+// Base64; and the zips' code, fflate with it, as sisval_zips, run at the
+// first zip, carried as it is (it is what would inflate the editor's).
+const later_script = async (entry, global) => {
+  const built = await esbuild.build({
+    metafile: true,
+    entryPoints: [join(web, entry)],
+    bundle: true,
+    format: "iife",
+    globalName: global,
+    target: "es2022",
+    minify: true,
+    legalComments: "eof",
+    charset: "utf8",
+    write: false,
+  });
+  return { built, text: built.outputFiles[0].text.trim() };
+};
+const editor_script = await later_script("editor_view.js", "sisval_editor_view");
+const zips_script = await later_script("zips.js", "sisval_zips");
+const editor_code = Buffer.from(deflateSync(Buffer.from(editor_script.text, "utf8"), { level: 9 })).toString("base64");
+
 const bundle = await esbuild.build({
   metafile: true,
   entryPoints: [join(web, "view.js")],
@@ -248,8 +284,10 @@ const escape_html = (text) =>
   text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 const copyright = read("package/copyright");
 const bundled = new Map();
-const [output_meta] = Object.values(bundle.metafile.outputs);
-for (const [path, { bytesInOutput }] of Object.entries(output_meta.inputs)) {
+const inputs = [bundle, editor_script.built, zips_script.built].flatMap((built) =>
+  Object.values(built.metafile.outputs).flatMap((output) => Object.entries(output.inputs)),
+);
+for (const [path, { bytesInOutput }] of inputs) {
   if (bytesInOutput === 0) continue;
   const found = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(path);
   if (found === null || bundled.has(found[1])) continue;
@@ -287,13 +325,14 @@ if (script.includes("</script")) throw new Error("the script holds </script");
 
 const sha256 = (text) =>
   `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
-// No network at all: only the page's own inline script and style, by
-// their hashes, and the compiling of WebAssembly.  The editor's styles are
+// No network at all: only the page's own inline scripts (its script, and
+// the editor's and the zips', which it runs when first needed) and style,
+// by their hashes, and the compiling of WebAssembly.  The editor's styles are
 // constructed sheets, which a policy does not govern, so no <style> that
 // markup might bring in applies.
 const csp = [
   "default-src 'none'",
-  `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
+  `script-src ${[script, editor_script.text, zips_script.text].map(sha256).join(" ")} 'wasm-unsafe-eval'`,
   `style-src ${sha256(style)}`,
   "worker-src blob:",
   "connect-src 'none'",
@@ -305,14 +344,18 @@ const csp = [
 const options = programs
   .map((p) => `<option value="${p.name}">${p.name}</option>`)
   .join("");
+// The folds' contents (the manual pages, the conventions, About) are
+// carried in <noscript>: without JavaScript the browser shows them as they
+// stand; with it, it reads them as text, which is quicker than building
+// them, and the page builds them when it is idle or a fold is opened.
+const carried = (html) => {
+  if (/<\/noscript/i.test(html)) throw new Error("a fold's content holds </noscript");
+  return `<noscript class="carried">${html}</noscript>`;
+};
 const manuals = programs
-  .map(
-    (p) =>
-      `<div class="manual" data-program="${p.name}">\n` +
-      `${manual(p.name, 1)}</div>`,
-  )
+  .map((p) => `<div class="manual" data-program="${p.name}">${carried(`\n${manual(p.name, 1)}`)}</div>`)
   .join("\n");
-const conventions = `<div class="manual">\n${manual("sisval", 5)}</div>`;
+const conventions = `<div class="manual">${carried(`\n${manual("sisval", 5)}`)}</div>`;
 
 const parts = new Map([
   ["@CSP@", csp],
@@ -320,7 +363,7 @@ const parts = new Map([
   ["@OPTIONS@", options],
   ["@MANUALS@", manuals],
   ["@CONVENTIONS@", conventions],
-  ["@ABOUT@", about],
+  ["@ABOUT@", carried(about)],
   ["@SCRIPT@", script],
 ]);
 // One pass, so that no part's text is read for another's marker.

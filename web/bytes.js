@@ -142,8 +142,10 @@ export function to_base64url(bytes) {
     .replace(/=+$/, "");
 }
 
-// Base64 as the module data is written.
+// Base64 as the module data is written: by the browser's own decoder
+// where it has one.
 export function from_base64(text) {
+  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
   for (let at = 0; at < binary.length; at++) bytes[at] = binary.charCodeAt(at);

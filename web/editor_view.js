@@ -1,12 +1,12 @@
-// The text area of the input: CodeMirror's editor, which draws only the
-// lines in view, so that a keystroke in a text of a megabyte costs what a
-// short one does (a browser's own text area lays out every line again).
-// It shows control bytes as marks of their own (Ctrl-Z among them), keeps
-// its own undo history, and tells the page of each edit by the text it
-// now holds.  It lives in a shadow root of its own, where CodeMirror's
-// style sheets and the page's rules for it (editor.css) are constructed
-// sheets, which the page's content security policy, styles by hash only,
-// does not govern.
+// The editor of the input once it is awake (editor.js makes it when it is
+// first needed): CodeMirror's editor, which draws only the lines in view,
+// so that a keystroke in a text of a megabyte costs what a short one does
+// (a browser's own text area lays out every line again).  It shows control
+// bytes as marks of their own (Ctrl-Z among them), keeps its own undo
+// history, and tells the page of each edit by the text it now holds.  It
+// lives in the shadow root editor.js gives it, where CodeMirror's style
+// sheets are constructed sheets, which the page's content security policy,
+// styles by hash only, does not govern.
 //
 // It marks places of the text that the page gives it, in positions of the
 // text as it stood when they were given (its base): the field where a run
@@ -15,10 +15,13 @@
 // editor's marks of a compiler's errors go, and the page's base positions
 // are mapped to the text as it is now, and back.  Nothing here knows of the
 // model.
+//
+// The page carries this part as a script of its own, run when the editor
+// wakes, which leaves the editor's code out of the page's load; the script
+// gives make_editor_view as the global sisval_editor_view.
 
 import { EditorState, Compartment, Transaction, StateField, StateEffect, ChangeSet } from "@codemirror/state";
 import { EditorView, keymap, highlightSpecialChars, Decoration, WidgetType } from "@codemirror/view";
-import editor_style from "./editor.css";
 import {
   history,
   historyKeymap,
@@ -104,19 +107,15 @@ const fault_marks = marks_field(fault_effect);
 const lit_effect = StateEffect.define();
 const lit_marks = marks_field(lit_effect);
 
-// Makes the editor in a shadow root of `parent`, its text named `label`
-// (an id cannot label it across the shadow root's edge).  `edited(text)`
-// is called after each edit the user makes; `pasting(size)` before a paste
+// Makes the editor in the shadow root `root`, its text named `label` (an
+// id cannot label it across the shadow root's edge).  `edited(text)` is
+// called after each edit the user makes; `pasting(size)` before a paste
 // of `size` characters, which it refuses by returning false;
 // `refused(chars)` when an edit would put in characters beyond U+00FF,
 // which have no byte and are left out; `moved(range)` when the user puts
 // the cursor or a selection in the text, { from, to } in base positions
 // (null when the editor has no base, or loses the focus).
-export function make_editor({ parent, label, edited, pasting, refused, moved }) {
-  const root = parent.attachShadow({ mode: "open" });
-  const sheet = new CSSStyleSheet();
-  sheet.replaceSync(editor_style);
-  root.adoptedStyleSheets = [sheet];
+export function make_editor_view({ root, label, edited, pasting, refused, moved }) {
   const editable = new Compartment();
   // An edit with characters beyond U+00FF is made without them.
   const without_wide_characters = (tr) => {

@@ -1,10 +1,9 @@
 // Many jobs at once: a folder of job folders (chosen, dropped or a zip) is
 // run as `sisval run TOOL FOLDER...` runs it, one program run in each job
 // folder, and comes back as the folders after the run and a joblog of the
-// runner's format.  Nothing here knows of the page; a zip is read by
-// zip.js and written by fflate.
+// runner's format.  Nothing here knows of the page; a zip is read and
+// written by zip.js.
 
-import { zipSync } from "fflate";
 import { run_program } from "./run.js";
 import { bytes_text, shown_name } from "./bytes.js";
 
@@ -157,68 +156,24 @@ export function joblog(results) {
     .join("");
 }
 
-// The zip of the folders after the run: every entry as it came, a job
-// folder's files as the run left them, and the joblog beside the top
-// folder as `log_name`.  Stored, not compressed: the files are small and
-// many, and a zip of them is quick to make.
-export function result_zip(entries, results, log_name) {
-  const tree = {};
-  const mtime = new Date();
-  const add = (path, bytes) => {
-    tree[path] = [bytes, { level: 0, mtime }];
-  };
+// The files of the zip of the folders after the run, [path, bytes] each
+// (a folder's path ends in "/", with no bytes): every entry as it came, a
+// job folder's files as the run left them, and the joblog beside the top
+// folder as `log_name`.
+export function result_files(entries, results, log_name) {
+  const files = [];
   const done = new Map(results.map((r) => [r.folder, r]));
   for (const { path, bytes } of entries) {
     // A file directly in a job folder is written as the run left it, below.
     const folder = path.split("/").slice(0, -1).join("/");
     if (bytes !== null && done.has(folder)) continue;
-    if (bytes === null) add(`${path}/`, new Uint8Array());
-    else add(path, bytes);
+    if (bytes === null) files.push([`${path}/`, new Uint8Array()]);
+    else files.push([path, bytes]);
   }
   for (const r of results) {
-    add(`${r.folder}/`, new Uint8Array());
-    for (const [name, bytes] of r.files) add(`${r.folder}/${name}`, bytes);
+    files.push([`${r.folder}/`, new Uint8Array()]);
+    for (const [name, bytes] of r.files) files.push([`${r.folder}/${name}`, bytes]);
   }
-  add(log_name, new TextEncoder().encode(joblog(results)));
-  return with_zip64_end(zipSync(tree), Object.keys(tree).length);
-}
-
-// fflate writes a zip's count of entries in the two bytes of the plain end
-// record alone, so that a zip of more than 65,535 entries (some 22,000
-// jobs) read back lost most of them.  Past that count the end becomes a
-// zip64 end record and its locator, then a plain end record that sends a
-// reader to them; the directory's size and place, in the plain record's
-// later fields, fflate writes whole.
-function with_zip64_end(zip, count) {
-  if (count <= 0xffff) return zip;
-  const end = zip.length - 22;
-  const plain = new DataView(zip.buffer, zip.byteOffset + end, 22);
-  const directory_size = plain.getUint32(12, true);
-  const directory_at = plain.getUint32(16, true);
-  const out = new Uint8Array(end + 56 + 20 + 22);
-  out.set(zip.subarray(0, end));
-  const view = new DataView(out.buffer);
-  const u64 = (at, value) => {
-    view.setUint32(at, value % 2 ** 32, true);
-    view.setUint32(at + 4, Math.floor(value / 2 ** 32), true);
-  };
-  view.setUint32(end, 0x06064b50, true);
-  u64(end + 4, 44);
-  view.setUint16(end + 12, 45, true);
-  view.setUint16(end + 14, 45, true);
-  u64(end + 24, count);
-  u64(end + 32, count);
-  u64(end + 40, directory_size);
-  u64(end + 48, directory_at);
-  const locator = end + 56;
-  view.setUint32(locator, 0x07064b50, true);
-  u64(locator + 8, end);
-  view.setUint32(locator + 16, 1, true);
-  const last = locator + 20;
-  view.setUint32(last, 0x06054b50, true);
-  view.setUint16(last + 8, 0xffff, true);
-  view.setUint16(last + 10, 0xffff, true);
-  view.setUint32(last + 12, directory_size, true);
-  view.setUint32(last + 16, directory_at, true);
-  return out;
+  files.push([log_name, new TextEncoder().encode(joblog(results))]);
+  return files;
 }

@@ -116,8 +116,8 @@ console.log("ok: the joblog's lines and escapes");
 // jobs of two files each and their folders, 75,001 entries, all read back.
 {
   const { unzipSync } = await import("fflate");
-  const { result_zip } = await import("./jobs.js");
-  const { zip_entries } = await import("./zip.js");
+  const { result_files } = await import("./jobs.js");
+  const { zip_entries, stored_zip } = await import("./zip.js");
   const one = new Uint8Array([0x31]);
   const results = Array.from({ length: 25000 }, (_, i) => ({
     folder: `jobs/${i}`,
@@ -129,7 +129,7 @@ console.log("ok: the joblog's lines and escapes");
       ["x.val", one],
     ]),
   }));
-  const zip = result_zip([], results, "joblog");
+  const zip = stored_zip(result_files([], results, "joblog"));
   assert.equal(Object.keys(unzipSync(zip)).length, 75001, "fflate reads back every entry");
   assert.equal(zip_entries(zip, 1 << 26).length, 75001, "zip.js reads back every entry");
   console.log("ok: a result zip of 75,001 entries is read back whole");

@@ -9,7 +9,8 @@
 // controls are driven, as a user does, by their labels, for a sample of
 // each kind: typed (at full speed, long and indented), loaded, linked,
 // many jobs from a zip and from a folder.  Then, in Chromium, each
-// behaviour of the page by name: the input each program keeps, the result
+// behaviour of the page by name: what it leaves out of its load (the
+// editor asleep, the folds), the input each program keeps, the result
 // that follows the input, the address that follows the case, the byte
 // rule, the folder's options, links damaged, cut or too long, the limits
 // of files and zips, names and texts that hold markup, the layout at a
@@ -32,8 +33,8 @@
 // the native run, the view's looks), jobs.mjs, agreement.mjs (the
 // batches), places.mjs (the editor's marks, the links, the walks),
 // typing.mjs, and the parts each browser runs, firefox.mjs and
-// chromium.mjs, whose behaviours by name are editor.mjs, links.mjs (links
-// and limits), jobs_mode.mjs and layout.mjs.
+// chromium.mjs, whose behaviours by name are waking.mjs, editor.mjs,
+// links.mjs (links and limits), jobs_mode.mjs and layout.mjs.
 
 import { createHash } from "node:crypto";
 import { readFileSync, rmSync } from "node:fs";
@@ -44,7 +45,8 @@ import { firefox_part } from "./page_test/firefox.mjs";
 import { chromium_part } from "./page_test/chromium.mjs";
 
 // The built page, read as a file: its content security policy names its
-// one inline script and its one inline style by their hashes, with no
+// one inline script and its one inline style by their hashes (and the
+// scripts it runs later, which waking.mjs checks as they run), with no
 // nonce that a <style> brought in by markup could carry, and no inline
 // style beside; and its About fold names the project's version as CMake
 // has it.
@@ -63,8 +65,8 @@ async function static_checks() {
     `style-src is the hash of the page's one style sheet: ${directives.get("style-src")}`,
   );
   check(
-    scripts.length === 1 && directives.get("script-src")?.join(" ") === `${hash(scripts[0])} 'wasm-unsafe-eval'`,
-    `script-src is the hash of the page's one script: ${directives.get("script-src")}`,
+    scripts.length === 1 && directives.get("script-src")?.[0] === hash(scripts[0]) && directives.get("script-src")?.at(-1) === "'wasm-unsafe-eval'",
+    `script-src names first the hash of the page's one script: ${directives.get("script-src")}`,
   );
   const markup = html.replace(/<script[\s\S]*?<\/script>/g, "");
   check(!/ style="/.test(markup), "the page's markup has no style attribute");

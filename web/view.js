@@ -5,16 +5,14 @@
 // jobs mode.  Running is run.js's and jobs.js's; the explanation's file is
 // read by explanation.js and drawn by pictures.js.
 
-import { programs, statuses, jobs_worker } from "sisval:data";
+import { programs, statuses, jobs_worker, editor_code, modules_code, zips_script } from "sisval:data";
 // Each tool's page part (page.mjs in its folder), by tool: its reader of
 // the explanation file and its pictures.
 import { page_parts } from "sisval:pages";
-import { inflateSync } from "fflate";
 import { run_program } from "./run.js";
 import { bytes_text, byte_lines, from_base64, hex, text_bytes, shown_name, editor_places } from "./bytes.js";
 import * as state from "./state.js";
-import { find_jobs, run_jobs, result_zip, no_finish } from "./jobs.js";
-import { zip_entries } from "./zip.js";
+import { find_jobs, run_jobs, result_files, no_finish } from "./jobs.js";
 import { make_editor } from "./editor.js";
 import { read_explanation } from "./explanation.js";
 import { explanation_pictures } from "./pictures.js";
@@ -62,6 +60,9 @@ const explain_modules = new Map();
 const editor = make_editor({
   parent: $("input"),
   label: $("input-label").textContent,
+  load: () => {
+    if (globalThis.sisval_editor_view === undefined) run_script(editor_script_now());
+  },
   edited: (text) => typed(text),
   pasting: (size) => pasting(size),
   refused: (chars) => refused(chars),
@@ -69,12 +70,50 @@ const editor = make_editor({
 });
 let editor_shows = "";
 
-// A program's module or its explain entry's, { wasm, pages } as the page
-// carries it (deflated, in Base64), compiled when first needed: { module,
-// pages }.
-async function compiled_of(cache, name, data) {
+// Runs a script the page carries as text: the editor's, the zips'.  The
+// page's content security policy lets it run by its hash.
+function run_script(text) {
+  const script = document.createElement("script");
+  script.textContent = text;
+  document.head.append(script);
+  script.remove();
+}
+
+// The zips' script (zips.js), run when first needed.
+function zips() {
+  if (globalThis.sisval_zips === undefined) run_script(zips_script);
+  return globalThis.sisval_zips;
+}
+
+// Bytes the page carries deflated, in Base64, inflated: by the browser's
+// own stream where it has one, which needs no code of the page's to be
+// run first; else by fflate.
+async function inflated(base64) {
+  const bytes = from_base64(base64);
+  if (typeof DecompressionStream === "undefined") return zips().inflateSync(bytes);
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// The editor's script, once inflated: ahead of its need when the page is
+// idle (finish_loading), or at once when the editor wakes before that.
+let editor_script = null;
+const editor_script_now = () => (editor_script ??= new TextDecoder().decode(zips().inflateSync(from_base64(editor_code))));
+
+// A program's module or its explain entry's, { at, size, pages } as the
+// page carries it (in the modules' bytes), compiled when first needed:
+// a promise of { module, pages }, kept, so that a module asked for again
+// while it compiles is compiled once.  The modules' bytes are inflated
+// once, from the page's start on.
+const modules_bytes = inflated(modules_code);
+function compiled_of(cache, name, data) {
   if (!cache.has(name)) {
-    cache.set(name, { module: await WebAssembly.compile(inflateSync(from_base64(data.wasm))), pages: data.pages });
+    const made = modules_bytes.then(async (bytes) => ({
+      module: await WebAssembly.compile(bytes.subarray(data.at, data.at + data.size)),
+      pages: data.pages,
+    }));
+    made.catch(() => cache.delete(name));
+    cache.set(name, made);
   }
   return cache.get(name);
 }
@@ -282,6 +321,10 @@ function show_fault() {
 // failed stopped and what its code means, then the pictures of what the
 // explanation file holds, each with its sentence and a button to save it.
 let explain_width = 0;
+// The view's width as the page last laid it out, which the ResizeObserver
+// below keeps: a run draws with it rather than read the width anew, which
+// would lay out the page, the last pictures with it, before they go.
+let explain_laid_width = 0;
 
 function explain_stop(p, shown) {
   const { result, record } = shown.explain;
@@ -380,7 +423,7 @@ function draw_explain() {
   const box = $("explain");
   const shown = model.shown;
   if (shown === null || !$("explain-box").open) return;
-  explain_width = box.clientWidth;
+  explain_width = explain_laid_width > 0 ? explain_laid_width : box.clientWidth;
   box.replaceChildren(...explain_parts(shown, explain_width > 0 ? explain_width - 4 : 600));
   box.dataset.width = String(explain_width);
   box.dataset.status = String(shown.explain?.result?.status ?? "");
@@ -657,6 +700,27 @@ function step_control(figure) {
 
 // --- running
 
+// What the page leaves out of its load, done once the first result is on
+// the screen (or the page, for an input too long to run by itself), when
+// the page is idle: the folds built, the editor's script inflated and run,
+// the editor woken (unless the user woke it first).  Each step is a task
+// of its own, so that the page answers between them.
+let loading_finished = false;
+function finish_loading() {
+  if (loading_finished) return;
+  loading_finished = true;
+  const idle = globalThis.requestIdleCallback ?? ((then) => requestAnimationFrame(() => setTimeout(then)));
+  idle(() => build_folds(document));
+  idle(async () => {
+    const text = new TextDecoder().decode(await inflated(editor_code));
+    editor_script ??= text;
+    idle(() => {
+      editor.load();
+      idle(() => editor.wake());
+    });
+  });
+}
+
 let running = null;
 let again = false;
 
@@ -676,6 +740,9 @@ async function run() {
       const started = performance.now();
       let result;
       const files = state.folder_files(f, p);
+      // The explain entry is compiled beside the program when its view is
+      // open, for it runs next.
+      if ($("explain-box").open) compiled_explain(p);
       try {
         result = run_compiled(await compiled(p), files);
       } catch (error) {
@@ -694,6 +761,7 @@ async function run() {
       const box = $("result").dataset;
       box.runMs = (performance.now() - started).toFixed(2);
       box.runs = String(Number(box.runs ?? "0") + 1);
+      finish_loading();
     } while (again);
     running = null;
   })();
@@ -838,8 +906,10 @@ function save_file(name, bytes, type = "application/octet-stream") {
 const base_name = (path) => path.split("/").filter(Boolean).pop() ?? "jobs";
 
 // The workers of a jobs run, from the script that the build bundles into
-// the page: as many as the machine has processors.
-const worker_url = URL.createObjectURL(new Blob([jobs_worker], { type: "text/javascript" }));
+// the page: as many as the machine has processors.  Its address is made
+// by the first jobs run.
+let worker_url = null;
+const jobs_worker_url = () => (worker_url ??= URL.createObjectURL(new Blob([jobs_worker], { type: "text/javascript" })));
 const worker_count = () => Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 32));
 
 // The jobs run under way, which a new one ends: { workers, stop }, or
@@ -868,7 +938,7 @@ async function jobs_from(entries, what) {
   const module = await compiled(p);
   jobs_running?.stop.abort();
   const run = {
-    workers: Array.from({ length: Math.min(worker_count(), found.jobs.length) }, () => new Worker(worker_url)),
+    workers: Array.from({ length: Math.min(worker_count(), found.jobs.length) }, () => new Worker(jobs_worker_url())),
     stop: new AbortController(),
   };
   jobs_running = run;
@@ -985,7 +1055,7 @@ async function read_zip(file) {
   if (over_limit(file.name, file.size)) return;
   let entries;
   try {
-    entries = zip_entries(new Uint8Array(await file.arrayBuffer()), state.largest_file);
+    entries = zips().zip_entries(new Uint8Array(await file.arrayBuffer()), state.largest_file);
   } catch (error) {
     note("jobs-note", `${shown_name(file.name)} is not a zip that the page can take: ${error.message ?? error}.`);
     return;
@@ -1108,6 +1178,18 @@ const input = () => btoa(bytes_text(folder().bytes));
 
 globalThis.sisval_test = { run_cases, input, marks: () => editor.marks(), cursor: (position) => editor.put_cursor(position) };
 
+// The folds' contents that the page carries in <noscript> (the manual
+// pages, the conventions, About), which the browser leaves as text while
+// JavaScript runs, built within `root`: once the page is idle, or when a
+// fold is opened before that.  They are the build's own HTML.
+function build_folds(root) {
+  for (const carried of root.querySelectorAll("noscript.carried")) {
+    const made = document.createElement("template");
+    made.innerHTML = carried.textContent;
+    carried.replaceWith(made.content);
+  }
+}
+
 // --- wiring
 
 picker.addEventListener("change", () => pick(picker.value));
@@ -1152,8 +1234,12 @@ $("explain-box").addEventListener("toggle", async () => {
 // A picture is laid out for the view's width: drawn again when that
 // changes by more than a little.
 new ResizeObserver(() => {
-  if (Math.abs($("explain").clientWidth - explain_width) > 24) draw_explain();
+  explain_laid_width = $("explain").clientWidth;
+  if (Math.abs(explain_laid_width - explain_width) > 24) draw_explain();
 }).observe($("explain"));
+for (const id of ["manual", "conventions", "about"]) {
+  $(id).addEventListener("toggle", () => build_folds($(id)));
+}
 $("copy").addEventListener("click", copy_link);
 $("show-fault").addEventListener("click", show_fault);
 {
@@ -1225,9 +1311,14 @@ $("jobs-table").addEventListener("click", (event) => {
 });
 $("jobs-save").addEventListener("click", () => {
   const jobs = model.jobs;
-  const zip = result_zip(jobs.entries, jobs.results, "joblog");
+  const zip = zips().stored_zip(result_files(jobs.entries, jobs.results, "joblog"));
   save_file(`${base_name(jobs.what).replace(/\.zip$/i, "")}-after-${jobs.program}.zip`, zip, "application/zip");
 });
 
 $("app").hidden = false;
 if (!follow_address()) changed();
+// The program shown, and its explain entry, are compiled from here on,
+// ahead of the first run.
+compiled(program());
+if ($("explain-box").open) compiled_explain(program());
+if (!queued) finish_loading();

@@ -1,11 +1,12 @@
-// The zips of the jobs mode, read: the directory at a zip's end is read
-// here, so that every entry's size is known, and checked against the
-// page's limit, before anything is unpacked, and each name is decoded as
-// its entry's flag says (UTF-8, or else the DOS code page 437 that zips
-// are written in without it); the entries' bytes are unpacked by fflate's
-// inflate.  Nothing here knows of the page.
+// The zips of the jobs mode, read and written.  The directory at a zip's
+// end is read here, so that every entry's size is known, and checked
+// against the page's limit, before anything is unpacked, and each name is
+// decoded as its entry's flag says (UTF-8, or else the DOS code page 437
+// that zips are written in without it); the entries' bytes are unpacked by
+// fflate's inflate, and a zip is written by fflate.  Nothing here knows of
+// the page.
 
-import { inflateSync } from "fflate";
+import { inflateSync, zipSync } from "fflate";
 import { shown_name } from "./bytes.js";
 
 // Bytes 128 to 255 of code page 437, the DOS code page of a zip's names.
@@ -159,4 +160,53 @@ export function zip_entries(data, largest) {
     path: entry.folder ? entry.name.slice(0, -1) : entry.name,
     bytes: entry.folder ? null : entry_bytes(data, r, entry),
   }));
+}
+
+// A zip of `files`, [path, bytes] each, stored, not compressed: the files
+// of a jobs run are small and many, and a zip of them is quick to make.
+export function stored_zip(files) {
+  const tree = {};
+  const mtime = new Date();
+  for (const [path, bytes] of files) tree[path] = [bytes, { level: 0, mtime }];
+  return with_zip64_end(zipSync(tree), Object.keys(tree).length);
+}
+
+// fflate writes a zip's count of entries in the two bytes of the plain end
+// record alone, so that a zip of more than 65,535 entries (some 22,000
+// jobs) read back lost most of them.  Past that count the end becomes a
+// zip64 end record and its locator, then a plain end record that sends a
+// reader to them; the directory's size and place, in the plain record's
+// later fields, fflate writes whole.
+function with_zip64_end(zip, count) {
+  if (count <= 0xffff) return zip;
+  const end = zip.length - 22;
+  const plain = new DataView(zip.buffer, zip.byteOffset + end, 22);
+  const directory_size = plain.getUint32(12, true);
+  const directory_at = plain.getUint32(16, true);
+  const out = new Uint8Array(end + 56 + 20 + 22);
+  out.set(zip.subarray(0, end));
+  const view = new DataView(out.buffer);
+  const u64 = (at, value) => {
+    view.setUint32(at, value % 2 ** 32, true);
+    view.setUint32(at + 4, Math.floor(value / 2 ** 32), true);
+  };
+  view.setUint32(end, 0x06064b50, true);
+  u64(end + 4, 44);
+  view.setUint16(end + 12, 45, true);
+  view.setUint16(end + 14, 45, true);
+  u64(end + 24, count);
+  u64(end + 32, count);
+  u64(end + 40, directory_size);
+  u64(end + 48, directory_at);
+  const locator = end + 56;
+  view.setUint32(locator, 0x07064b50, true);
+  u64(locator + 8, end);
+  view.setUint32(locator + 16, 1, true);
+  const last = locator + 20;
+  view.setUint32(last, 0x06054b50, true);
+  view.setUint16(last + 8, 0xffff, true);
+  view.setUint16(last + 10, 0xffff, true);
+  view.setUint32(last + 12, directory_size, true);
+  view.setUint32(last + 16, directory_at, true);
+  return out;
 }

@@ -1,5 +1,5 @@
 // The part of the page's test that runs in Chromium: every case, then
-// each behaviour of the page by name (editor.mjs, links.mjs,
+// each behaviour of the page by name (waking.mjs, editor.mjs, links.mjs,
 // jobs_mode.mjs, layout.mjs), and accessibility with every fold open.
 
 import { bytes, cases, check, example, launch, load_file, open, page_url, programs, section, select, set_viewport, unfold } from "./common.mjs";
@@ -12,6 +12,7 @@ import { editor_behaviours } from "./editor.mjs";
 import { links_and_limits } from "./links.mjs";
 import { jobs_from_zip_and_folder, jobs_table_and_limits } from "./jobs_mode.mjs";
 import { layout_and_screenshots } from "./layout.mjs";
+import { waking } from "./waking.mjs";
 
 // --- Chromium: every case, then each behaviour
 
@@ -41,6 +42,7 @@ async function chromium_part(by_tool) {
   // controls by the sections below too.
   await run_cases(browser, cases.filter((k) => k.name !== "example"));
   await jobs_on_kept_cases(browser);
+  await waking(browser);
 
   const page = await open(browser, page_url);
   await editor_behaviours(page);

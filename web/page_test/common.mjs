@@ -271,7 +271,9 @@ async function set_viewport(page, width, height) {
   }
 }
 
-async function open(browser, url, { javascript = true } = {}) {
+// `before`, when given, runs in the page before its own script, at every
+// load of it.
+async function open(browser, url, { javascript = true, before = null } = {}) {
   const page = await browser.newPage();
   page.kind = browser.kind;
   page.setDefaultTimeout(patience);
@@ -301,6 +303,7 @@ async function open(browser, url, { javascript = true } = {}) {
     });
     page.cdp = browser.cdp;
   }
+  if (before !== null) await page.evaluateOnNewDocument(before);
   await page.goto(url);
   await page.bringToFront();
   if (javascript) {
