@@ -95,19 +95,27 @@ function word_groups(r, g) {
 
 // The cells, then a row's bytes and classes each as one text whose
 // glyphs stand at the cells' centres: thousands of small texts are slow
-// to draw and to check.
+// to draw and to check, and a thousand squares each an element took the
+// page some 20 ms more to lay out than a path of a word's in a row.
 function draw_cells(r, g, at) {
   const { cell, cell_x, row_y, band } = at;
   const word_of = new Map();
   for (const w of r.words) for (let k = w.first; k <= w.last; k++) word_of.set(k, w);
   const group_of = word_groups(r, g);
   const row_texts = new Map();
+  // The cells of a word (or of no word) in a row are one path of squares.
+  const squares = new Map();
   for (let k = 1; k <= r.length; k++) {
     const x = cell_x(k);
     const y = row_y(k) + band + 6;
     const w = word_of.get(k);
     const state = w === undefined ? "x-cell x-other" : w.state === "cannot" ? "x-cell x-cannot" : w.state === "unreached" ? "x-cell x-unreached" : "x-cell";
-    (w === undefined ? g : group_of(w)).append(node("rect", { x, y, width: cell, height: 36, class: state }));
+    const key = `${w === undefined ? 0 : w.first} ${y}`;
+    if (!squares.has(key)) {
+      squares.set(key, { path: node("path", { class: state }), d: [] });
+      (w === undefined ? g : group_of(w)).append(squares.get(key).path);
+    }
+    squares.get(key).d.push(`M ${x} ${y} h ${cell} v 36 h ${-cell} Z`);
     if (!row_texts.has(y)) row_texts.set(y, { face_xs: [], faces: "", class_xs: [], classes: "" });
     const row = row_texts.get(y);
     const face = byte_face(r.bytes[k - 1]);
@@ -120,6 +128,7 @@ function draw_cells(r, g, at) {
     row.class_xs.push(x + cell / 2);
     row.classes += r.classes[k - 1];
   }
+  for (const { path, d } of squares.values()) path.setAttribute("d", d.join(" "));
   for (const [y, row] of row_texts) {
     if (row.faces !== "") g.append(label(row.face_xs.join(" "), y + 15, row.faces, "x-middle x-mono"));
     g.append(label(row.class_xs.join(" "), y + 31, row.classes, "x-middle x-small x-muted", { "aria-hidden": "true" }));
@@ -127,8 +136,8 @@ function draw_cells(r, g, at) {
 }
 
 // A piece as a bracket over or under its cells, split where the cells
-// wrap onto the next row.
-function draw_bracket(r, g, at, piece, above, word_is) {
+// wrap onto the next row; its label goes to `labels`.
+function draw_bracket(r, g, at, piece, above, word_is, labels) {
   const { cell, cell_x, row_y, band, per_row } = at;
   const p = r.patterns[piece.pattern];
   const last = piece.first + p.shape.length - 1;
@@ -148,19 +157,45 @@ function draw_bracket(r, g, at, piece, above, word_is) {
     g.append(path);
     if (k === piece.first) {
       const text = fits(`${p.shape} ${p.cost}`, x2 - x1 + 14) ? `${p.shape} ${minus(p.cost)}` : minus(p.cost);
-      g.append(label((x1 + x2) / 2, above ? yb - 7 : yb + 16, text, `x-middle x-small ${above ? "x-dear-text" : "x-cheap-text"}`));
+      labels.add(above, (x1 + x2) / 2, above ? yb - 7 : yb + 16, text);
     }
     k = row_end + 1;
   }
+}
+
+// The brackets' labels, those of a band of a row one text in the
+// monospaced face, each glyph placed where its label's would stand
+// centred at its bracket, the labels parted by a blank: some 900 labels,
+// each a text of its own, took the page some 30 ms more to lay out.
+const label_advance = 0.602 * 11; // of 11 px DejaVu Sans Mono
+function bracket_labels(g) {
+  const bands = new Map();
+  return {
+    add(above, x, y, text) {
+      const key = `${above} ${y}`;
+      if (!bands.has(key)) bands.set(key, { above, y, xs: [], glyphs: "" });
+      const band = bands.get(key);
+      const first = x - ((text.length - 1) / 2) * label_advance;
+      for (let i = 0; i <= text.length; i++) band.xs.push((first + i * label_advance).toFixed(1));
+      band.glyphs += `${text} `;
+    },
+    // Draws the bands' texts, once every label is in.
+    draw() {
+      for (const { above, y, xs, glyphs } of bands.values()) {
+        g.append(label(xs.join(" "), y, glyphs, `x-middle x-small x-mono ${above ? "x-dear-text" : "x-cheap-text"}`));
+      }
+    },
+  };
 }
 
 // Each word's dearest cut above it and its cheapest below; a word that
 // cannot be cut says so, with the positions inside it that were reached.
 function draw_cuts(r, g, at) {
   const { cell, cell_x, row_y, band } = at;
+  const labels = bracket_labels(g);
   for (const w of r.words) {
-    for (const piece of w.dearest) draw_bracket(r, g, at, piece, true, "dearest");
-    for (const piece of w.cheapest) draw_bracket(r, g, at, piece, false, "cheapest");
+    for (const piece of w.dearest) draw_bracket(r, g, at, piece, true, "dearest", labels);
+    for (const piece of w.cheapest) draw_bracket(r, g, at, piece, false, "cheapest", labels);
     if (w.state === "cannot") {
       // Where pieces could end inside the word: the positions reached.
       for (let k = w.first; k < w.last; k++) {
@@ -173,6 +208,7 @@ function draw_cuts(r, g, at) {
       g.append(label(cell_x(w.first), y, "cannot be cut", "x-alert x-small"));
     }
   }
+  labels.draw();
 }
 
 // kavomi.val's value from the baseline after y, with the totals it comes
