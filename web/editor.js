@@ -102,6 +102,7 @@ export function make_editor({ parent, label, load, ...callbacks }) {
       if (view !== null) return view.show(text, can_edit);
       Object.assign(wanted, { text, can_edit, base: false, fault: null, lit: [] });
       content.dataset.editable = String(can_edit);
+      content.setAttribute("aria-readonly", String(!can_edit));
       draw_sleeping(content, text);
     },
     // The length of the text, without making it a string.
