@@ -33,8 +33,8 @@
 // the native run, the view's looks), jobs.mjs, agreement.mjs (the
 // batches), places.mjs (the editor's marks, the links, the walks),
 // typing.mjs, and the parts each browser runs, firefox.mjs and
-// chromium.mjs, whose behaviours by name are waking.mjs, editor.mjs,
-// links.mjs (links and limits), jobs_mode.mjs and layout.mjs.
+// chromium.mjs, whose behaviours by name are waking.mjs (in both),
+// editor.mjs, links.mjs (links and limits), jobs_mode.mjs and layout.mjs.
 
 import { createHash } from "node:crypto";
 import { readFileSync, rmSync } from "node:fs";

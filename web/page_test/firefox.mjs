@@ -6,6 +6,7 @@ import { jobs_on_kept_cases } from "./jobs.mjs";
 import { agreement } from "./agreement.mjs";
 import { places_in_editor, planted_faults } from "./places.mjs";
 import { typing } from "./typing.mjs";
+import { waking } from "./waking.mjs";
 
 // --- Firefox: the batches, the examples and one failure per program typed,
 // the typing, the jobs mode and a sample for axe
@@ -35,6 +36,7 @@ async function firefox_part(by_tool) {
   section("firefox: typing");
   await typing(firefox);
   await jobs_on_kept_cases(firefox);
+  await waking(firefox);
   section("firefox: the Explain view's looks");
   await explain_looks(firefox, ["gorlin", "kavomi", "kintra"]);
   const whole = await open(firefox, page_url);

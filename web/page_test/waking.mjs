@@ -1,4 +1,4 @@
-// What the page leaves out of its load, in Chromium: the editor, asleep
+// What the page leaves out of its load, in both browsers: the editor, asleep
 // until the first result is drawn, and the folds' contents, built later.
 // The page does both when it is idle; here its idle callbacks are held
 // back, so that nothing wakes by itself and the test reaches the box and
@@ -38,23 +38,24 @@ const box_of = (page) =>
 const sha256 = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
 
 async function waking(browser) {
-  section("the page's load: the editor asleep, the folds built later");
+  const kind = browser.kind;
+  section(`${kind}: the page's load: the editor asleep, the folds built later`);
   const page = await open(browser, page_url, { before: held });
   const asleep = await box_of(page);
   const shown = example("brisel").toString("latin1").split("\r\n");
-  check(asleep.sleeping, "after the first result, with the page never idle, the editor sleeps");
-  check(JSON.stringify(asleep.lines) === JSON.stringify(shown), `the sleeping box shows the text's lines: ${JSON.stringify(asleep.lines)}`);
+  check(asleep.sleeping, `${kind}: after the first result, with the page never idle, the editor sleeps`);
+  check(JSON.stringify(asleep.lines) === JSON.stringify(shown), `${kind}: the sleeping box shows the text's lines: ${JSON.stringify(asleep.lines)}`);
   // Reached by Tab, it wakes with the focus in the editor, as tall as it
   // was, and a key typed at once lands in the text.
   await page.focus("#program");
   await page.keyboard.press("Tab");
   const awake = await box_of(page);
-  check(!awake.sleeping && awake.focused, "Tab into the sleeping box wakes the editor with the focus in it");
-  check(JSON.stringify(awake.lines) === JSON.stringify(shown), `the woken editor shows the same lines: ${JSON.stringify(awake.lines)}`);
-  check(Math.abs(awake.height - asleep.height) < 1, `the box keeps its height as it wakes: ${asleep.height} then ${awake.height}`);
+  check(!awake.sleeping && awake.focused, `${kind}: Tab into the sleeping box wakes the editor with the focus in it`);
+  check(JSON.stringify(awake.lines) === JSON.stringify(shown), `${kind}: the woken editor shows the same lines: ${JSON.stringify(awake.lines)}`);
+  check(Math.abs(awake.height - asleep.height) < 1, `${kind}: the box keeps its height as it wakes: ${asleep.height} then ${awake.height}`);
   await page.keyboard.type("9");
   const held_bytes = Buffer.from(await page.evaluate(() => window.sisval_test.input()), "base64");
-  check(held_bytes.equals(Buffer.concat([bytes("9"), example("brisel")])), `a key typed as the editor wakes lands in the text: ${held_bytes.toString("latin1")}`);
+  check(held_bytes.equals(Buffer.concat([bytes("9"), example("brisel")])), `${kind}: a key typed as the editor wakes lands in the text: ${held_bytes.toString("latin1")}`);
 
   // The folds, opened before the page was idle, are built as they open.
   for (const [fold, words] of [
@@ -69,7 +70,7 @@ async function waking(browser) {
           details.querySelector("summary").click();
         }),
     );
-    check(seen.includes(words), `the ${fold} fold, opened before the page was idle, is built as it opens`);
+    check(seen.includes(words), `${kind}: the ${fold} fold, opened before the page was idle, is built as it opens`);
   }
 
   // The scripts the page ran (its editor's, its zips', which inflated the
@@ -83,7 +84,7 @@ async function waking(browser) {
   const later = named.slice(1, -1).sort();
   check(
     named[0] === own && named.at(-1) === "'wasm-unsafe-eval'" && JSON.stringify(later) === JSON.stringify(ran.sort()),
-    `script-src names the page's script and the ${ran.length} it ran later, and nothing else: ${named.join(" ")}`,
+    `${kind}: script-src names the page's script and the ${ran.length} it ran later, and nothing else: ${named.join(" ")}`,
   );
   await page.close();
 
@@ -92,7 +93,7 @@ async function waking(browser) {
   const failing = bytes("2024 3 1x\r\n");
   const link = new URLSearchParams({ program: "brisel", length: String(failing.length), input: failing.toString("base64url") });
   const sleeping = await open(browser, `${page_url}#${link}`, { before: held });
-  check((await box_of(sleeping)).sleeping, "the editor sleeps through a failing link's run");
+  check((await box_of(sleeping)).sleeping, `${kind}: the editor sleeps through a failing link's run`);
   const woken = await sleeping.evaluate(() => JSON.stringify(window.sisval_test.marks().fault));
   await sleeping.close();
   const reference = await open(browser, page_url);
@@ -100,7 +101,7 @@ async function waking(browser) {
   await open_case(reference, "brisel", new Map([["brisel.sis", failing]]));
   const marked = await reference.evaluate(() => JSON.stringify(window.sisval_test.marks().fault));
   await reference.close();
-  check(woken === marked && marked !== "[]", `the failure's field is marked in the woken editor as in one awake: ${woken} and ${marked}`);
+  check(woken === marked && marked !== "[]", `${kind}: the failure's field is marked in the woken editor as in one awake: ${woken} and ${marked}`);
 }
 
 export { waking };
