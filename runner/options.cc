@@ -44,6 +44,54 @@ Parsed bad_jobs(std::string& why, const char* value) {
                             (value != nullptr ? value : "") + "'");
 }
 
+// Whether words[i] ends the options: "--", which is stepped over, or a
+// word that is no option, the tool.
+bool options_end(char* const* words, int& i) {
+  if (strcmp(words[i], "--") == 0) {
+    i++;
+    return true;
+  }
+  return words[i][0] != '-' || words[i][1] == '\0';
+}
+
+// The options of the list that run and explain share, at words[i]: -0,
+// -h or --help, and -j N.  Returns false when words[i] is none of them;
+// else true, `parsed` run when it was taken into `input_end` or `jobs`,
+// help, or bad_usage with `why`.
+bool shared_option(int count, char* const* words, int& i, char& input_end,
+                   int& jobs, Parsed& parsed, std::string& why) {
+  const char* word = words[i];
+  bool missing = false;
+  const char* value = nullptr;
+  parsed = Parsed::run;
+  if (strcmp(word, "-0") == 0) {
+    input_end = '\0';
+  } else if (strcmp(word, "-h") == 0 || strcmp(word, "--help") == 0) {
+    parsed = Parsed::help;
+  } else if ((value = option_value("-j", count, words, i, missing)) ||
+             missing) {
+    jobs = value != nullptr ? parse_jobs(value) : 0;
+    if (jobs == 0) parsed = bad_jobs(why, value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The tool that follows the options, at words[i], `known` whether it is
+// one: bad usage when none is named or it is unknown.
+Parsed check_tool(int count, char* const* words, int i, bool known,
+                  std::string& why) {
+  if (i == count) {
+    return bad_usage(why, "no tool named; the tools are " + tool_names());
+  }
+  if (!known) {
+    return bad_usage(why, std::string("no tool named '") + words[i] +
+                              "'; the tools are " + tool_names());
+  }
+  return Parsed::run;
+}
+
 }  // namespace
 
 std::string tool_names() {
@@ -93,29 +141,20 @@ Parsed parse_run_options(int count, char* const* words, RunOptions& options,
   bool resume_all = false;
   bool resume_failed = false;
   int i = 0;
-  for (; i < count; i++) {
+  for (; i < count && !options_end(words, i); i++) {
     const char* word = words[i];
-    if (strcmp(word, "--") == 0) {
-      i++;
-      break;
-    }
-    if (word[0] != '-' || word[1] == '\0') break;  // the tool
     bool missing = false;
     const char* value = nullptr;
-    if (strcmp(word, "-0") == 0) {
-      options.input_end = '\0';
-    } else if (strcmp(word, "-h") == 0 || strcmp(word, "--help") == 0) {
-      return Parsed::help;
+    Parsed parsed = Parsed::run;
+    if (shared_option(count, words, i, options.input_end, options.jobs, parsed,
+                      why)) {
+      if (parsed != Parsed::run) return parsed;
     } else if (strcmp(word, "--resume") == 0) {
       resume_all = true;
       options.resume = Resume::all;
     } else if (strcmp(word, "--resume-failed") == 0) {
       resume_failed = true;
       options.resume = Resume::failed;
-    } else if ((value = option_value("-j", count, words, i, missing)) ||
-               missing) {
-      options.jobs = value != nullptr ? parse_jobs(value) : 0;
-      if (options.jobs == 0) return bad_jobs(why, value);
     } else if ((value = option_value("--joblog", count, words, i, missing)) ||
                missing) {
       if (value == nullptr || *value == '\0') {
@@ -141,14 +180,9 @@ Parsed parse_run_options(int count, char* const* words, RunOptions& options,
   if (options.resume != Resume::none && options.joblog == nullptr) {
     return bad_usage(why, "--resume and --resume-failed need --joblog FILE");
   }
-  if (i == count) {
-    return bad_usage(why, "no tool named; the tools are " + tool_names());
-  }
-  options.tool = find_tool(words[i]);
-  if (options.tool == nullptr) {
-    return bad_usage(why, std::string("no tool named '") + words[i] +
-                              "'; the tools are " + tool_names());
-  }
+  options.tool = i < count ? find_tool(words[i]) : nullptr;
+  const Parsed tool = check_tool(count, words, i, options.tool != nullptr, why);
+  if (tool != Parsed::run) return tool;
   options.folders = words + i + 1;
   options.folder_count = count - i - 1;
   return Parsed::run;
@@ -160,36 +194,20 @@ Parsed parse_explain_options(int count, char* const* words,
                              std::string& why) {
   options = ExplainOptions{nullptr, 0, nullptr, 0, '\n', false};
   int i = 0;
-  for (; i < count; i++) {
-    const char* word = words[i];
-    if (strcmp(word, "--") == 0) {
-      i++;
-      break;
-    }
-    if (word[0] != '-' || word[1] == '\0') break;  // the tool
-    bool missing = false;
-    const char* value = nullptr;
-    if (strcmp(word, "-0") == 0) {
-      options.input_end = '\0';
-    } else if (strcmp(word, "-h") == 0 || strcmp(word, "--help") == 0) {
-      return Parsed::help;
-    } else if (strcmp(word, "--escaped") == 0) {
+  for (; i < count && !options_end(words, i); i++) {
+    Parsed parsed = Parsed::run;
+    if (shared_option(count, words, i, options.input_end, options.jobs, parsed,
+                      why)) {
+      if (parsed != Parsed::run) return parsed;
+    } else if (strcmp(words[i], "--escaped") == 0) {
       options.escaped = true;
-    } else if ((value = option_value("-j", count, words, i, missing)) ||
-               missing) {
-      options.jobs = value != nullptr ? parse_jobs(value) : 0;
-      if (options.jobs == 0) return bad_jobs(why, value);
     } else {
-      return bad_usage(why, std::string("unknown option ") + word);
+      return bad_usage(why, std::string("unknown option ") + words[i]);
     }
   }
-  if (i == count) {
-    return bad_usage(why, "no tool named; the tools are " + tool_names());
-  }
-  if (!has_tool(words[i])) {
-    return bad_usage(why, std::string("no tool named '") + words[i] +
-                              "'; the tools are " + tool_names());
-  }
+  const Parsed tool =
+      check_tool(count, words, i, i < count && has_tool(words[i]), why);
+  if (tool != Parsed::run) return tool;
   options.tool = words[i];
   options.folders = words + i + 1;
   options.folder_count = count - i - 1;
