@@ -28,6 +28,7 @@
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool_rows.h"
+#include "tulsen/test_inputs.h"
 
 namespace {
 
@@ -267,31 +268,6 @@ TEST_F(Explain, PlantedFaultsAreLocatedAtTheirField) {
   }
 }
 
-// n words, each of letters and different from the others, joined by ",":
-// "ba,bb,...", all before "z".
-std::string words(int n, char first) {
-  std::string list;
-  for (int i = 0; i < n; i++) {
-    if (i > 0) list += ",";
-    list += first;
-    list += static_cast<char>('a' + i / 26);
-    list += static_cast<char>('a' + i % 26);
-  }
-  return list;
-}
-
-// Every other word of words(2 * n, 'b') from the one at `from`.
-std::string every_other(int n, int from) {
-  std::string list;
-  for (int i = from; i < 2 * n; i += 2) {
-    if (!list.empty()) list += ",";
-    list += 'b';
-    list += static_cast<char>('a' + i / 26);
-    list += static_cast<char>('a' + i % 26);
-  }
-  return list;
-}
-
 // Inputs that reach the entries' rarer words: operations and bytes after
 // the first set that name none, dates the count moves to another month,
 // counts that wrap, one head, words that cannot be cut and many words, and
@@ -319,14 +295,19 @@ TEST_F(Explain, RareInputsAndTheirWords) {
       {"tulsen_words", "{ab,b}*{b}\r\n", 0,
        "The operation is intersection: what both hold, a word as often as "
        "the set that holds it least. tulsen.val holds {b}."},
-      {"tulsen_words", "{" + words(26, 'c') + "}+{" + words(25, 'b') + "}\r\n",
+      {"tulsen_words",
+       "{" + lettered_words('c', 0, 26) + "}+{" + lettered_words('b', 0, 25) +
+           "}\r\n",
        201, "error 201"},
-      {"tulsen_words", "{" + words(25, 'c') + "}+{" + words(26, 'b') + "}\r\n",
+      {"tulsen_words",
+       "{" + lettered_words('c', 0, 25) + "}+{" + lettered_words('b', 0, 26) +
+           "}\r\n",
        201, "error 201"},
       // The 51st element of the union, in turn from each set: the second's.
       {"tulsen_words",
-       "{" + every_other(26, 1) + "}+{" + every_other(26, 0) + "}", 201,
-       "error 201"},
+       "{" + lettered_words('b', 1, 52, 2) + "}+{" +
+           lettered_words('b', 0, 52, 2) + "}",
+       201, "error 201"},
       {"brisel", "2000 0 1\r\n", 0,
        "counted it as day 36525 from 31 December 1899, the day 1 January "
        "2000,"},

@@ -303,14 +303,8 @@ TEST_F(RunnerExplain, ThreadsThatCannotBeMadeLeaveFewerAtOnce) {
     add_folder(std::to_string(i), good_input);
     args.push_back(std::to_string(i));
   }
-  std::vector<std::string> refusals = {"3+", "2+", "1+"};
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // A sanitizer's runtime may make the second thread itself.
-  refusals.erase(refusals.begin() + 1);
-#endif
-  for (const std::string& refused : refusals) {
-    args[injection] =
-        std::string("inject=clone,clone3:error=EAGAIN:when=") + refused;
+  for (const std::string& refused : thread_refusals()) {
+    args[injection] = refusing_threads(refused);
     const CommandRun result = run_command(command_in(root, args));
     if (refused != "1+") {
       EXPECT_EQ(exit_status(result), 0) << refused << result.standard_error;

@@ -116,6 +116,18 @@ std::vector<std::string> runner_under_strace(
   return words;
 }
 
+std::vector<std::string> thread_refusals() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return {"3+", "1+"};
+#else
+  return {"3+", "2+", "1+"};
+#endif
+}
+
+std::string refusing_threads(const std::string& refused) {
+  return "inject=clone,clone3:error=EAGAIN:when=" + refused;
+}
+
 int unprivileged_user() {
   if (geteuid() != 0) return -1;
   const passwd* nobody = getpwnam("nobody");

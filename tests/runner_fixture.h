@@ -60,6 +60,16 @@ std::vector<std::string> open_files(int pid);
 std::vector<std::string> runner_under_strace(
     const std::vector<std::string>& options);
 
+// When strace refuses the runner's threads, as a cgroup's limit of
+// processes would, for runner_under_strace: from the third on, the second
+// on, or all of them ("3+", "2+", "1+"); a sanitizer's runtime may make
+// the second thread itself, so there "2+" is left out.
+std::vector<std::string> thread_refusals();
+
+// strace's option that refuses threads when `refused` (one of
+// thread_refusals()).
+std::string refusing_threads(const std::string& refused);
+
 // A user id without rights of its own, for runs that must not be root's;
 // -1 when the test is not root and so runs as an unprivileged user itself.
 int unprivileged_user();

@@ -25,6 +25,18 @@ inline std::string word_list(int from, int to, bool reversed = false) {
   return list;
 }
 
+// The words `first` followed by nth_word(i), for i from `from` up to `to`
+// in steps of `step`, joined by commas, in ascending order and all
+// different: "ba,bb,..." for sets past a limit of distinct words.
+inline std::string lettered_words(char first, int from, int to, int step = 1) {
+  std::string list;
+  for (int i = from; i < to; i += step) {
+    if (!list.empty()) list += ',';
+    list += first + nth_word(i);
+  }
+  return list;
+}
+
 // A brace set of words, of the grammar of both tools' input.
 inline std::string brace_set(std::mt19937& random) {
   const unsigned count =

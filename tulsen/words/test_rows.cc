@@ -90,19 +90,6 @@ std::string repeated(const std::string& s, int n) {
   return r;
 }
 
-// n words, each of letters and different from the others, joined by ",":
-// "ba,bb,...", all before "z".
-std::string words(int n, char first) {
-  std::string list;
-  for (int i = 0; i < n; i++) {
-    if (i > 0) list += ",";
-    list += first;
-    list += static_cast<char>('a' + i / 26);
-    list += static_cast<char>('a' + i % 26);
-  }
-  return list;
-}
-
 }  // namespace
 
 ToolRows tulsen_words_rows() {
@@ -134,7 +121,8 @@ ToolRows tulsen_words_rows() {
                ",a}\r\n",
            201, "tulsen.sis:2:48: error 201: " + meaning_201 + ": ','"},
           {"a union of 51 elements",
-           "{" + words(25, 'b') + "}+{" + words(25, 'c') + ",zzz}\r\n", 201,
-           "tulsen.sis:1:204: error 201: " + meaning_201 + ": 'zzz'"},
+           "{" + lettered_words('b', 0, 25) + "}+{" +
+               lettered_words('c', 0, 25) + ",zzz}\r\n",
+           201, "tulsen.sis:1:204: error 201: " + meaning_201 + ": 'zzz'"},
       }};
 }
