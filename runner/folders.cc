@@ -47,16 +47,6 @@ ssize_t fill_block(FolderReader& reader) {
 
 }  // namespace
 
-FolderRead read_folder(FolderReader& reader, std::string& name) {
-  for (;;) {
-    if (take_folder(reader, name)) return FolderRead::name;
-    if (reader.at_end) return FolderRead::end;
-    if (fill_block(reader) < 0) {
-      return errno == EINTR ? FolderRead::interrupted : FolderRead::failed;
-    }
-  }
-}
-
 FolderList::FolderList(char* const* arguments, int count, int fd, char end)
     : arguments_(arguments), argument_count_(count) {
   reader_.fd = fd;

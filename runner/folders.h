@@ -38,15 +38,6 @@ struct FolderReader {
   bool started = false;  // partial holds a name, if only an empty one
 };
 
-enum class FolderRead { name, end, interrupted, failed };
-
-// Reads the next name into `name`, its first max_folder_name + 1 bytes.
-// Returns FolderRead::name with a name, end when no names remain,
-// interrupted when a signal came while it waited (errno EINTR; the next
-// call goes on with the same name), and failed with errno set when the
-// input cannot be read.
-FolderRead read_folder(FolderReader& reader, std::string& name);
-
 // The list of a run, taken by many threads at once.
 class FolderList {
  public:

@@ -114,8 +114,9 @@ TEST(RunnerParts, JoblogCallsThatFail) {
   close(full);
 }
 
-// Names read from a pipe, a page at a time, the last one without its end;
-// then the end, and a descriptor that cannot be read.
+// Names read from a pipe, a page at a time, each name taken whole
+// (max_folder_name + 1 bytes at most), the last one without its end; then
+// the end, and a descriptor that cannot be read.
 TEST(RunnerParts, FoldersReadFromADescriptor) {
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
@@ -123,24 +124,20 @@ TEST(RunnerParts, FoldersReadFromADescriptor) {
   ASSERT_EQ(write(pipe_fds[1], names.data(), names.size()),
             static_cast<ssize_t>(names.size()));
   close(pipe_fds[1]);
-  FolderReader reader{pipe_fds[0], '\n', {}, 0, 0, false, {}, false};
+  FolderList list(nullptr, 0, pipe_fds[0], '\n');
   std::vector<std::string> read;
   std::string name;
-  FolderRead got;
-  while ((got = read_folder(reader, name)) == FolderRead::name) {
-    read.push_back(name);
-  }
-  EXPECT_EQ(got, FolderRead::end);
+  while (list.next(name)) read.push_back(name);
+  EXPECT_EQ(list.error(), 0);
   EXPECT_EQ(read,
             (std::vector<std::string>{std::string(5000, 'a'), "b", "", "c"}));
   close(pipe_fds[0]);
 
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
-  FolderReader unreadable{full, '\n', {}, 0, 0, false, {}, false};
-  errno = 0;
-  EXPECT_EQ(read_folder(unreadable, name), FolderRead::failed);
-  EXPECT_EQ(errno, EBADF);
+  FolderList unreadable(nullptr, 0, full, '\n');
+  EXPECT_FALSE(unreadable.next(name));
+  EXPECT_EQ(unreadable.error(), EBADF);
   close(full);
 }
 
@@ -182,36 +179,6 @@ TEST(RunnerParts, FolderListStopped) {
   waiter.join();
   EXPECT_FALSE(given);
   EXPECT_EQ(list.error(), 0);
-  close(pipe_fds[1]);
-  close(pipe_fds[0]);
-}
-
-// A signal while read_folder waits: it says so, and the next call goes on.
-TEST(RunnerParts, ReadFolderInterrupted) {
-  install_wake_handler();
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  FolderReader reader{pipe_fds[0], '\n', {}, 0, 0, false, {}, false};
-  std::atomic<pid_t> tid{0};
-  FolderRead got = FolderRead::name;
-  std::string name;
-  std::thread waiter([&] {
-    tid = gettid();
-    got = read_folder(reader, name);
-  });
-  const pthread_t thread = waiter.native_handle();
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((tid == 0 || !waits_in_read(tid)) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  wake_thread(thread);
-  waiter.join();
-  EXPECT_EQ(got, FolderRead::interrupted);
-  ASSERT_EQ(write(pipe_fds[1], "a\n", 2), 2);
-  EXPECT_EQ(read_folder(reader, name), FolderRead::name);
-  EXPECT_EQ(name, "a");
   close(pipe_fds[1]);
   close(pipe_fds[0]);
 }
